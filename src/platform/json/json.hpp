@@ -3,11 +3,13 @@
 // wants them. Parsing of JSON input goes through nlohmann (see parse.hpp).
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -26,9 +28,16 @@ struct Value {
   Value() : v(nullptr) {}
   Value(std::nullptr_t) : v(nullptr) {}
   Value(bool b) : v(b) {}
-  Value(int i) : v(static_cast<std::int64_t>(i)) {}
-  Value(std::int64_t i) : v(i) {}
-  Value(std::uint64_t u) : v(u) {}
+  // Any integer type: signed ones as int64, unsigned ones as uint64.
+  template <std::integral I>
+    requires(!std::same_as<I, bool>)
+  Value(I i) {
+    if constexpr (std::is_signed_v<I>) {
+      v = static_cast<std::int64_t>(i);
+    } else {
+      v = static_cast<std::uint64_t>(i);
+    }
+  }
   Value(double d) : v(d) {}
   Value(const char* s) : v(std::string(s)) {}
   Value(std::string s) : v(std::move(s)) {}
@@ -37,7 +46,8 @@ struct Value {
   Value(Object o) : v(std::move(o)) {}
 };
 
-// Compact text of a value.
+// Compact text of a value. Strings that are not valid UTF-8 are written with
+// U+FFFD in place of each malformed sequence, so the text is always valid.
 std::string write(const Value& value);
 void write_to(std::string& out, const Value& value);
 
