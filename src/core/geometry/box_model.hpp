@@ -1,0 +1,59 @@
+// An item's `box` (every key optional) and the flow body's rectangle (all
+// four keys required). No key depends on another: combinations are layout's.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "core/geometry/edges.hpp"
+#include "core/geometry/flex.hpp"
+#include "core/geometry/grid.hpp"
+#include "core/geometry/length.hpp"
+
+namespace vornask::core::geometry::box_model {
+
+using length::Length;
+
+struct OptBox {
+  std::optional<Length> x;
+  std::optional<Length> y;
+  std::optional<Length> w;
+  std::optional<Length> h;
+  std::optional<Length> min_width;
+  std::optional<Length> max_width;
+  std::optional<Length> min_height;
+  std::optional<Length> max_height;
+  std::optional<edges::EdgeSpec> margin;
+  std::optional<edges::EdgeSpec> padding;
+  std::optional<flex::BoxType> type;
+  std::optional<flex::FlexDirection> direction;
+  std::optional<Length> gap;
+  std::optional<flex::AlignItems> align_items;
+  std::optional<flex::JustifyContent> justify_content;
+  std::optional<grid::TrackSpec> columns;
+  std::optional<grid::TrackSpec> rows;
+  std::optional<Length> column_gap;
+  std::optional<Length> row_gap;
+  std::optional<double> flex_grow;
+  std::optional<flex::FlexBasis> flex_basis;
+  // Unbounded here; layout clamps spans to the grid.
+  std::optional<std::uint64_t> column_span;
+  std::optional<std::uint64_t> row_span;
+
+  // (column span, row span): the key's value when present and not 0, else 1.
+  std::pair<std::uint64_t, std::uint64_t> spans() const;
+
+  friend bool operator==(const OptBox&, const OptBox&) = default;
+};
+
+struct BoxSpec {
+  Length x;
+  Length y;
+  Length w;
+  Length h;
+
+  friend bool operator==(const BoxSpec&, const BoxSpec&) = default;
+};
+
+}  // namespace vornask::core::geometry::box_model

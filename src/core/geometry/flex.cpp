@@ -1,0 +1,20 @@
+#include "core/geometry/flex.hpp"
+
+#include "core/geometry/scan.hpp"
+#include "diagnostics/echo.hpp"
+
+namespace vornask::core::geometry::flex {
+
+std::expected<FlexBasis, std::string> flex_basis_try_from(const BasisRepr& repr) {
+  if (const double* number = std::get_if<double>(&repr)) {
+    if (*number == 0) return FlexBasis::Zero;
+    return std::unexpected("invalid `flexBasis` " + scan::number_text(*number) +
+                           ": expected `content` or 0 (use `w` for a fixed width)");
+  }
+  const std::string_view text = scan::trim_white_space(std::get<std::string>(repr));
+  if (text == "content") return FlexBasis::Content;
+  return std::unexpected("invalid `flexBasis` `" + diagnostics::echo::sanitize_marked(text, 32) +
+                         "`: expected `content` or 0");
+}
+
+}  // namespace vornask::core::geometry::flex

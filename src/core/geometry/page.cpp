@@ -1,0 +1,65 @@
+#include "core/geometry/page.hpp"
+
+#include <optional>
+
+#include "diagnostics/echo.hpp"
+
+namespace vornask::core::geometry {
+namespace {
+
+constexpr std::pair<double, double> presets[] = {
+    {841.89, 1190.55}, {595.28, 841.89}, {419.53, 595.28}, {728.5, 1031.81},
+    {515.91, 728.5},   {612, 792},       {612, 1008},      {792, 1224},
+};
+
+// Points of an absolute length; relative lengths have none here.
+std::optional<double> absolute_points(const length::Length& l) {
+  switch (l.form) {
+    case length::Length::Form::Pt: return l.value;
+    case length::Length::Form::Physical: return l.value * length::points_per_unit(l.unit);
+    default: return std::nullopt;
+  }
+}
+
+bool usable_side(const length::Length& l) {
+  const auto points = absolute_points(l);
+  return points && *points > 0 && *points <= max_page_side_pt;
+}
+
+}  // namespace
+
+std::pair<double, double> preset_dimensions(PageSize::Preset preset) {
+  return presets[static_cast<std::size_t>(preset)];
+}
+
+std::expected<PageSize, std::string> PageSize::try_from(const PageSizeRepr& repr) {
+  if (const auto* custom = std::get_if<Custom>(&repr.value)) {
+    if (!usable_side(custom->w) || !usable_side(custom->h)) {
+      return std::unexpected("custom page size must be absolute (pt or mm/cm/in), positive, and at most 14400pt per side");
+    }
+    return PageSize{*custom};
+  }
+  const std::string& name = std::get<std::string>(repr.value);
+  for (std::size_t i = 0; i < page_size_names.size(); ++i) {
+    if (name == page_size_names[i]) return PageSize{static_cast<Preset>(i)};
+  }
+  return std::unexpected("unknown page size `" + diagnostics::echo::sanitize_marked(name, 32) +
+                         "`: expected A3/A4/A5, B4/B5 (JIS), Letter/Legal/Tabloid, or { w, h } (pt or mm/cm/in)");
+}
+
+bool PageSize::is_default() const { return value == decltype(value){Preset::A4}; }
+
+std::pair<double, double> PageSpec::dimensions_pt() const {
+  if (const auto* custom = std::get_if<PageSize::Custom>(&size.value)) {
+    return {absolute_points(custom->w).value_or(0), absolute_points(custom->h).value_or(0)};
+  }
+  auto [w, h] = preset_dimensions(std::get<PageSize::Preset>(size.value));
+  if (orientation == Orientation::landscape) std::swap(w, h);
+  return {w, h};
+}
+
+bool PageSpec::is_default() const {
+  return size.is_default() && orientation == Orientation::portrait && margin.is_default();
+}
+
+}  // namespace vornask::core::geometry
