@@ -1,0 +1,26 @@
+// The walk that fills a Catalog from the schema tree.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/parse/catalog/catalog.hpp"
+
+namespace vornask::core::catalog::flatten {
+
+using definitions::schema::Schema;
+
+// Arrays met inside an element object, flattened after their group is stored.
+using Pending = std::vector<std::pair<std::string, const Schema*>>;
+
+// A child path: the parent, one full stop and the key, nothing escaped.
+std::string join(std::string_view parent, std::string_view key);
+
+void flatten(const std::string& path, const Schema& node, Catalog& catalog);
+void flatten_array(const std::string& path, const Schema& node, Catalog& catalog);
+void collect_row(std::string_view prefix, const Schema& node, ArrayGroup& group, Pending& pending);
+FieldSpec spec_from(const Schema& node);
+
+}  // namespace vornask::core::catalog::flatten
