@@ -1,0 +1,71 @@
+// The page break, page number, QR code and list items.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/geometry/box_model.hpp"
+#include "core/model/binding.hpp"
+#include "core/model/visibility.hpp"
+#include "core/style/style.hpp"
+
+namespace vornask::core::template_::items::generated {
+
+using geometry::box_model::OptBox;
+
+struct PageBreakItem {
+  std::optional<std::string> id;
+  std::optional<visibility::VisibleBinding> visible;
+
+  friend bool operator==(const PageBreakItem&, const PageBreakItem&) = default;
+};
+
+struct PageNumberItem {
+  std::optional<std::string> id;
+  std::optional<visibility::VisibleBinding> visible;
+  std::optional<OptBox> box;
+  // `{page}` and `{pages}` are replaced; absent draws "{page} / {pages}".
+  std::optional<std::string> format;
+  std::vector<std::string> style_names;
+  style::Style style;
+
+  friend bool operator==(const PageNumberItem&, const PageNumberItem&) = default;
+};
+
+// Error-correction level, from L to H.
+enum class EcLevel : std::uint8_t { low, medium, quartile, high };
+inline constexpr std::array<std::string_view, 4> ec_level_keywords{"low", "medium", "quartile", "high"};
+
+struct QrCodeItem {
+  std::optional<std::string> id;
+  std::optional<visibility::VisibleBinding> visible;
+  std::optional<OptBox> box;
+  std::optional<std::string> text;
+  std::optional<binding::Binding> data;  // used instead of `text` when set
+  binding::BindingMap bindings;
+  std::optional<EcLevel> error_correction;
+  std::vector<std::string> style_names;
+  style::Style style;
+
+  friend bool operator==(const QrCodeItem&, const QrCodeItem&) = default;
+};
+
+struct ListItem {
+  std::optional<std::string> id;
+  std::optional<visibility::VisibleBinding> visible;
+  std::optional<OptBox> box;
+  binding::Binding data;                    // the array drawn, one line per entry
+  std::optional<std::string> text;          // the per-entry template
+  binding::BindingMap bindings;
+  std::optional<std::string> overflow_text;  // `{count}`: entries left out
+  std::vector<std::string> style_names;
+  style::Style style;
+
+  friend bool operator==(const ListItem&, const ListItem&) = default;
+};
+
+}  // namespace vornask::core::template_::items::generated

@@ -1,0 +1,51 @@
+// The drawn answers of a form: a check box, an oval item, and the oval laid
+// over a text item's glyphs. Whether a tick or oval is drawn never moves
+// anything.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/geometry/box_model.hpp"
+#include "core/geometry/length.hpp"
+#include "core/model/predicate.hpp"
+#include "core/model/visibility.hpp"
+#include "core/style/style.hpp"
+
+namespace vornask::core::template_::marks {
+
+struct CheckboxItem {
+  std::optional<std::string> id;
+  std::optional<visibility::VisibleBinding> visible;
+  std::optional<geometry::box_model::OptBox> box;
+  std::optional<bool> checked;       // ignored while `data` is set
+  std::optional<MarkBinding> data;   // decides the tick alone when set
+  std::vector<std::string> style_names;
+  style::Style style;
+
+  friend bool operator==(const CheckboxItem&, const CheckboxItem&) = default;
+};
+
+struct EllipseItem {
+  std::optional<std::string> id;
+  std::optional<visibility::VisibleBinding> visible;
+  std::optional<geometry::box_model::OptBox> box;
+  std::optional<std::string> anchor;  // the id of the item to circle
+  std::optional<MarkBinding> data;
+  std::vector<std::string> style_names;
+  style::Style style;
+
+  friend bool operator==(const EllipseItem&, const EllipseItem&) = default;
+};
+
+struct TextMark {
+  std::optional<MarkBinding> data;
+  std::optional<length::Length> padding;
+  std::vector<std::string> style_names;
+  style::Style style;
+
+  friend bool operator==(const TextMark&, const TextMark&) = default;
+};
+
+}  // namespace vornask::core::template_::marks

@@ -1,0 +1,15 @@
+// One ruby reading of a text item and the drawn run it belongs to.
+#pragma once
+
+#include <string>
+
+namespace vornask::core::template_::ruby {
+
+struct RubyPair {
+  std::string base;  // matched against the text as drawn
+  std::string text;  // the reading
+
+  friend bool operator==(const RubyPair&, const RubyPair&) = default;
+};
+
+}  // namespace vornask::core::template_::ruby

@@ -1,0 +1,24 @@
+// One fragment of a text item's inline rich text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/model/binding.hpp"
+#include "core/model/link.hpp"
+#include "core/style/style.hpp"
+
+namespace vornask::core::template_::spans {
+
+struct Span {
+  std::optional<std::string> text;
+  std::optional<binding::Binding> data;  // drawn instead of `text` when set
+  std::vector<std::string> style_names;
+  style::Style style;
+  std::optional<link::Link> link;
+
+  friend bool operator==(const Span&, const Span&) = default;
+};
+
+}  // namespace vornask::core::template_::spans
