@@ -1,15 +1,18 @@
-// The record of the one box that holds child items (container items,
-// repeat cells, repeat-flow cards, table column cells). Its kind-specific
-// keys follow the shared `id` and `visible`.
+// The record of the one box that holds child items: container items, repeat
+// cells, repeat-flow cards and table column cells share it.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/geometry/box_model.hpp"
 #include "core/model/visibility.hpp"
+#include "core/style/style.hpp"
 
 namespace vornask::core::template_ {
-// Children are items, and an item may be a container.
+// Children are items, and an item may be a container; users of the children
+// include core/model/item.hpp.
 struct Item;
 }  // namespace vornask::core::template_
 
@@ -18,6 +21,10 @@ namespace vornask::core::template_::imposition {
 struct ContainerItem {
   std::optional<std::string> id;
   std::optional<visibility::VisibleBinding> visible;
+  std::optional<geometry::box_model::OptBox> box;  // also picks flex or grid for the children
+  std::vector<std::string> style_names;
+  style::Style style;
+  std::vector<Item> items;
 
   friend bool operator==(const ContainerItem&, const ContainerItem&) = default;
 };

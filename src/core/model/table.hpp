@@ -1,17 +1,68 @@
-// The record of a table item, held by Item through an owning pointer.
-// Its kind-specific keys follow the shared `id` and `visible`.
+// The record of a table item, held by Item through an owning pointer: one
+// body row per element of a params array, under a header row of column
+// labels and an optional row of spanning header groups.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/geometry/box_model.hpp"
+#include "core/geometry/length.hpp"
+#include "core/model/binding.hpp"
+#include "core/model/table_column.hpp"
+#include "core/model/table_row.hpp"
 #include "core/model/visibility.hpp"
+#include "core/style/style.hpp"
 
 namespace vornask::core::template_::table {
 
+// What a table with an empty or absent array draws.
+enum class EmptyBehavior : std::uint8_t { collapse, reserve };
+inline constexpr std::array<std::string_view, 2> empty_behavior_keywords{"collapse", "reserve"};
+
+struct TableHeaderSpec {
+  std::optional<length::Length> height;
+  std::vector<std::string> style_names;
+  std::optional<style::Style> style;
+  std::optional<bool> visually_hidden;  // paints nothing, stays in the text layer
+
+  friend bool operator==(const TableHeaderSpec&, const TableHeaderSpec&) = default;
+};
+
+// A spanning cell over the column labels. The span is kept as written;
+// layout counts 0 as 1 and cuts spans at the last column.
+struct HeaderGroup {
+  std::optional<std::string> label;
+  std::uint64_t span = 0;
+  std::vector<std::string> style_names;
+  style::Style style;
+
+  friend bool operator==(const HeaderGroup&, const HeaderGroup&) = default;
+};
+
+// The pagination switches, `emptyBehavior` and `cellPadding` stay absent
+// unless written: validation tells a written value from an absent key.
 struct TableItem {
   std::optional<std::string> id;
   std::optional<visibility::VisibleBinding> visible;
+  std::optional<geometry::box_model::OptBox> box;
+  binding::Binding data;  // the params array, one body row per element
+  std::vector<column::Column> columns;
+  row::RowSpec row;
+  std::optional<bool> auto_page_break;
+  std::optional<bool> repeat_header;
+  std::optional<bool> keep_together;
+  std::optional<EmptyBehavior> empty_behavior;
+  std::optional<TableHeaderSpec> header;
+  std::vector<HeaderGroup> header_groups;
+  std::optional<bool> merge_empty_cells;
+  std::optional<double> cell_padding;  // points
+  std::vector<std::string> style_names;
+  style::Style style;
 
   friend bool operator==(const TableItem&, const TableItem&) = default;
 };

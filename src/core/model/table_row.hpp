@@ -1,0 +1,39 @@
+// How a table describes its body rows once: height, base layer, zebra layer
+// and data-driven layers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/geometry/length.hpp"
+#include "core/model/predicate.hpp"
+#include "core/style/style.hpp"
+
+namespace vornask::core::template_::table::row {
+
+// A style layer applied to the rows whose own element satisfies `when`.
+struct RowConditionalStyle {
+  marks::MarkBinding when;
+  std::vector<std::string> style_names;
+  style::Style style;
+
+  friend bool operator==(const RowConditionalStyle&, const RowConditionalStyle&) = default;
+};
+
+struct RowSpec {
+  std::optional<length::Length> min_height;
+  std::optional<length::Length> height;
+  std::vector<std::string> style_names;
+  style::Style style;
+  std::vector<std::string> alternate_style_names;
+  style::Style alternate_style;  // laid over the rows at odd positions
+  std::vector<RowConditionalStyle> conditional_styles;
+
+  // True when every key is at its default (an empty style counts as unset).
+  bool is_empty() const;
+
+  friend bool operator==(const RowSpec&, const RowSpec&) = default;
+};
+
+}  // namespace vornask::core::template_::table::row
