@@ -1,0 +1,22 @@
+// Params: the data a template binds, given as JSON or YAML text and held as
+// one JSON value tree.
+#pragma once
+
+#include <expected>
+#include <string_view>
+
+#include "core/parse/error.hpp"
+#include "platform/json/json.hpp"
+
+namespace vornask::core::params {
+
+using Value = platform::json::Value;
+
+// Cap, YAML read (JSON texts included), non-finite guard, conversion.
+std::expected<Value, error::CoreError> parse_params(std::string_view text);
+
+// The value at a dotted key: each step an object member, arrays never
+// entered, the given value itself never the answer. Borrows from `value`.
+const Value* resolve_path(const Value& value, std::string_view path);
+
+}  // namespace vornask::core::params
