@@ -3,9 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/model/formats.hpp"
+#include "core/parse/catalog/catalog.hpp"
+#include "formatter/lang/lang.hpp"
+#include "platform/json/json.hpp"
 
 namespace vornask::formatter::format {
 
@@ -63,6 +69,28 @@ struct Formatted {
 
   friend bool operator==(const Formatted&, const Formatted&) = default;
 };
+
+// What the template lends to formatting: the document currency, the
+// per-type defaults and the registry of named date patterns.
+struct FormatContext {
+  std::optional<std::string_view> currency;
+  const core::template_::formats::FormatDefaults* defaults = nullptr;
+  const core::template_::formats::NamedFormats* registry = nullptr;  // null: empty
+
+  static FormatContext of(const core::template_::formats::TemplateDefaults& defaults,
+                          const core::template_::formats::NamedFormats& registry);
+
+  const core::template_::formats::NamedFormat* named(std::string_view name) const;
+};
+
+// One bound params value as the text a placement prints. `field` is the
+// value's catalog entry when declared, `format` the binding's format name.
+// Never touches state; fails only for a non-number on a numeric type or a
+// value that is no date on a date type.
+std::expected<Formatted, FormatError> format_value(const platform::json::Value& value,
+                                                   const core::catalog::FieldSpec* field,
+                                                   std::optional<std::string_view> format, const FormatContext& context,
+                                                   const lang::LangPack& pack);
 
 // The warning shared by the paths that know only "default": none for
 // "default" or no choice, UnknownVariant for another name, PatternIgnored
