@@ -1,0 +1,133 @@
+#include "capi/call.hpp"
+
+#include <initializer_list>
+#include <optional>
+
+#include "capi/ops/ops.hpp"
+#include "capi/overloaded.hpp"
+#include "capi/request.hpp"
+#include "capi/text.hpp"
+
+namespace vornask::capi {
+
+namespace {
+
+// One required argument: not null, then no longer than its cap (a length
+// equal to the cap passes). The bytes land in `out`.
+struct Required {
+  RawArg arg;
+  std::string_view name;
+  std::size_t cap;
+  Bytes* out;
+};
+
+// The checks in the order given; the first that fails ends the call.
+std::optional<Failure> check(std::initializer_list<Required> args) {
+  for (const Required& r : args) {
+    if (r.arg.data == nullptr) {
+      return Failure::NullArgument{r.name};
+    }
+    if (r.arg.len > r.cap) {
+      return Failure::TooLarge{r.name, r.arg.len, r.cap};
+    }
+    *r.out = Bytes(r.arg.data, r.arg.len);
+  }
+  return std::nullopt;
+}
+
+std::string_view as_text(Bytes bytes) {
+  return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+std::optional<Failure> check_utf8(Bytes bytes, std::string_view name) {
+  if (!is_utf8(as_text(bytes))) {
+    return Failure::InvalidUtf8{name};
+  }
+  return std::nullopt;
+}
+
+Outcome run_document(const DocumentCall& call) {
+  Bytes bytes;
+  if (auto f = check({{call.request, "request", caps::request, &bytes}})) return std::unexpected(std::move(*f));
+  if (auto f = check_utf8(bytes, "request")) return std::unexpected(std::move(*f));
+  auto request = Request::parse(as_text(bytes));
+  if (!request) {
+    return std::unexpected(std::move(request.error()));
+  }
+  switch (call.op) {
+    case DocumentOp::render:
+      return ops::render::run(*request);
+    case DocumentOp::preview:
+      return ops::preview::run(*request);
+    case DocumentOp::validate:
+      break;
+  }
+  return ops::validate::run(*request);
+}
+
+Outcome run_sign(const SignCall& call) {
+  Bytes pdf, key, certificate;
+  if (auto f = check({{call.pdf, "pdf", caps::pdf, &pdf},
+                      {call.key, "key", caps::pem, &key},
+                      {call.certificate, "certificate", caps::pem, &certificate}})) {
+    return std::unexpected(std::move(*f));
+  }
+  // A null passphrase pointer means the key has none, whatever the length.
+  std::optional<Bytes> passphrase;
+  if (call.passphrase.data != nullptr) {
+    Bytes given;
+    if (auto f = check({{call.passphrase, "passphrase", caps::passphrase, &given}})) {
+      return std::unexpected(std::move(*f));
+    }
+    passphrase = given;
+  }
+  return ops::sign::run(pdf, key, certificate, passphrase);
+}
+
+Outcome run_sign_prepare(const SignPrepareCall& call) {
+  Bytes pdf, certificate, algorithm;
+  if (auto f = check({{call.pdf, "pdf", caps::pdf, &pdf},
+                      {call.certificate, "certificate", caps::pem, &certificate},
+                      {call.algorithm, "algorithm", caps::algorithm, &algorithm}})) {
+    return std::unexpected(std::move(*f));
+  }
+  if (auto f = check_utf8(algorithm, "algorithm")) return std::unexpected(std::move(*f));
+  return ops::sign_prepare::run(pdf, certificate, as_text(algorithm));
+}
+
+Outcome run_sign_complete(const SignCompleteCall& call) {
+  Bytes pdf, certificate, algorithm, signature;
+  if (auto f = check({{call.pdf, "pdf", caps::pdf, &pdf},
+                      {call.certificate, "certificate", caps::pem, &certificate},
+                      {call.algorithm, "algorithm", caps::algorithm, &algorithm},
+                      {call.signature, "signature", caps::signature, &signature}})) {
+    return std::unexpected(std::move(*f));
+  }
+  // The algorithm's UTF-8 is tested only after the signature's checks.
+  if (auto f = check_utf8(algorithm, "algorithm")) return std::unexpected(std::move(*f));
+  return ops::sign_complete::run(pdf, certificate, as_text(algorithm), signature);
+}
+
+Outcome run_verify(const VerifyCall& call) {
+  Bytes pdf, anchors;
+  if (auto f = check({{call.pdf, "pdf", caps::pdf, &pdf}, {call.anchors, "anchors", caps::pem, &anchors}})) {
+    return std::unexpected(std::move(*f));
+  }
+  return ops::verify::run(pdf, anchors);
+}
+
+}  // namespace
+
+Outcome dispatch(const Call& call) {
+  return std::visit(Overloaded{
+                        [](const EngineInfoCall&) { return ops::info::run(); },
+                        [](const DocumentCall& c) { return run_document(c); },
+                        [](const SignCall& c) { return run_sign(c); },
+                        [](const SignPrepareCall& c) { return run_sign_prepare(c); },
+                        [](const SignCompleteCall& c) { return run_sign_complete(c); },
+                        [](const VerifyCall& c) { return run_verify(c); },
+                    },
+                    call);
+}
+
+}  // namespace vornask::capi
