@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -101,6 +102,9 @@ struct CoreError {
 };
 
 std::ostream& operator<<(std::ostream& os, const CoreError& e);
+
+// The result of a guard or check that either passes or ends the parse.
+using Check = std::expected<void, CoreError>;
 
 }  // namespace vornask::core::error
 

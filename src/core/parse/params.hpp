@@ -3,10 +3,12 @@
 #pragma once
 
 #include <expected>
+#include <string>
 #include <string_view>
 
 #include "core/parse/error.hpp"
 #include "platform/json/json.hpp"
+#include "platform/yaml/node.hpp"
 
 namespace vornask::core::params {
 
@@ -14,6 +16,11 @@ using Value = platform::json::Value;
 
 // Cap, YAML read (JSON texts included), non-finite guard, conversion.
 std::expected<Value, error::CoreError> parse_params(std::string_view text);
+
+// A YAML value as a JSON value: a local tag becomes an object with the one
+// member "!tag"; mapping keys that are scalars become their text, later
+// entries winning. Fails with "key must be a string" for other keys.
+std::expected<Value, std::string> to_json(const platform::yaml::Node& node);
 
 // The value at a dotted key: each step an object member, arrays never
 // entered, the given value itself never the answer. Borrows from `value`.

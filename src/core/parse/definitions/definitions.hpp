@@ -22,7 +22,7 @@ struct Definitions {
   std::optional<std::string> title;
   std::optional<std::string> description;
   std::vector<std::string> required;
-  std::map<std::string, Schema, std::less<>> properties;
+  std::map<std::string, Schema> properties;
 };
 
 // Cap, YAML read, non-finite guard, depth pre-check, typed read, then the

@@ -80,7 +80,7 @@ struct Schema {
   std::optional<std::uint64_t> max_items;
   std::vector<std::string> required;
   // Ordered by key in byte order; every walk follows that order.
-  std::map<std::string, Schema, std::less<>> properties;
+  std::map<std::string, Schema> properties;
   std::unique_ptr<Schema> items;
   std::optional<std::string> currency;
   std::optional<std::uint32_t> precision;
