@@ -48,7 +48,7 @@ class Error {
   std::uint32_t column() const { return mark_.column; }
   // The path tracker's record: the deepest node entered on the stream when
   // the failure arose ("sections.body", "page.colour"), "." for the root.
-  std::string tracked_path() const { return tracked_set_ ? tracked_ : std::string("."); }
+  std::string tracked_path() const { return tracked_.empty() ? std::string(".") : tracked_; }
 
   // Whether the failure already has its path and position.
   bool placed() const { return state_ == State::placed; }
@@ -58,10 +58,12 @@ class Error {
   Error& place(std::string path, Mark mark);
   // Records the tracked path unless one is recorded already.
   Error& track(std::string path);
+  // Marks a failure not yet placed as raised inside buffered content: the
+  // captured node's frame passes it on to the enclosing one.
+  Error& from_buffer();
 
  private:
   friend class Frame;
-  friend class Input;
   // open: no place yet; from_buffer: raised inside buffered content, so the
   // node that was captured is skipped when placing; placed: final.
   enum class State : std::uint8_t { open, from_buffer, placed };
@@ -93,6 +95,8 @@ std::string describe(const Node& node, bool tag_as_enum = true);
 std::string float_text(double value);
 // "string " and the quoted, escaped text.
 std::string describe_string(std::string_view text);
+// The text in double quotes with those escapes.
+std::string quote(std::string_view text);
 
 // ---- The name lists of messages ------------------------------------------
 // One name "`a`", two "`a` or `b`", more "one of `a`, `b`, `c`".

@@ -42,6 +42,7 @@
 #include <array>
 #include <bitset>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -186,16 +187,13 @@ Result<T> Record<T, F...>::read_mapping(Input in) const {
     return dispatch(*index, out, entry, std::index_sequence_for<F...>{});
   });
   if (!r) return fail(std::move(r.error()));
-  std::size_t i = 0;
-  bool missing = false;
-  std::string_view missing_key;
-  std::apply(
-      [&](const auto&... field) {
-        ((!missing && field.presence == Presence::required && !seen[i] ? (missing = true, missing_key = field.key)
-                                                                       : missing_key, ++i), ...);
-      },
-      fields_);
-  if (missing) return fail(missing_field(missing_key));
+  std::optional<std::string_view> missing;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((!missing && std::get<I>(fields_).presence == Presence::required && !seen[I] ? (void)(missing = keys_[I])
+                                                                                  : (void)0),
+     ...);
+  }(std::index_sequence_for<F...>{});
+  if (missing) return fail(missing_field(*missing));
   return out;
 }
 

@@ -1,0 +1,189 @@
+#include "platform/yaml/read.hpp"
+
+namespace vornask::platform::yaml {
+
+namespace {
+
+void append_step(std::string& out, Frame::Step step, std::string_view key, std::size_t index) {
+  switch (step) {
+    case Frame::Step::root: break;
+    case Frame::Step::index:
+      out += '[';
+      out += std::to_string(index);
+      out += ']';
+      break;
+    case Frame::Step::key:
+    case Frame::Step::keyword:
+    case Frame::Step::unnamed:
+      if (!out.empty()) out += '.';
+      out += step == Frame::Step::unnamed ? std::string_view("?") : key;
+      break;
+  }
+}
+
+std::string frame_path(const Frame* frame) { return frame ? frame->path() : std::string(); }
+
+// One step below a node, for paths inside captured content.
+struct Step {
+  Frame::Step kind;
+  std::string_view key;
+  std::size_t index;
+};
+
+// The first node carrying a local tag at or below `node`, in document order
+// (a mapping's key before its value). `steps` ends as the path to it, and
+// `in_key` tells whether it sits in a mapping key (whose path is that of its
+// mapping).
+const Node* find_tag(const Node& node, std::vector<Step>& steps, bool& in_key) {
+  if (node.tagged()) return &node;
+  if (node.kind() == Kind::Sequence) {
+    for (std::size_t i = 0; i < node.size(); ++i) {
+      const Node& e = node.element(i);
+      if (!e.has_tag_below()) continue;
+      steps.push_back({Frame::Step::index, {}, i});
+      if (const Node* t = find_tag(e, steps, in_key)) return t;
+      steps.pop_back();
+    }
+  } else if (node.kind() == Kind::Mapping) {
+    for (std::size_t i = 0; i < node.size(); ++i) {
+      const Node& k = node.key(i);
+      if (k.has_tag_below()) {
+        in_key = true;
+        if (const Node* t = find_tag(k, steps, in_key)) return t;
+        in_key = false;
+      }
+      const Node& v = node.value(i);
+      if (!v.has_tag_below()) continue;
+      steps.push_back({k.is_scalar() ? Frame::Step::key : Frame::Step::unnamed, k.text(), 0});
+      if (const Node* t = find_tag(v, steps, in_key)) return t;
+      steps.pop_back();
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Frame::spell(std::string& out) const {
+  if (parent_) parent_->spell(out);
+  append_step(out, step_, key_, index_);
+}
+
+std::string Frame::path() const {
+  std::string out;
+  spell(out);
+  return out;
+}
+
+void Frame::settle(Error& error) const {
+  switch (error.state_) {
+    case Error::State::placed: error.track(path()); break;
+    case Error::State::from_buffer:
+      error.track(path());
+      error.state_ = Error::State::open;
+      break;
+    case Error::State::open: error.place(path(), node_->mark()); break;
+  }
+}
+
+bool Input::is_null() const {
+  return node_->kind() == Kind::Null && !node_->tagged() && (source_ != Source::stream || node_->plain());
+}
+
+std::string Input::found() const { return describe(*node_, source_ != Source::stream); }
+
+Error Input::invalid_type(std::string_view expected) const { return Error(yaml::invalid_type(found(), expected)); }
+
+Result<Input> capture(Input in) {
+  if (in.captured()) return in;
+  if (in.node().has_tag_below()) {
+    std::vector<Step> steps;
+    bool in_key = false;
+    const Node* tagged = find_tag(in.node(), steps, in_key);
+    Error e{std::string(enum_in_buffer)};
+    if (in.on_stream()) {
+      std::string path = frame_path(in.frame());
+      for (const Step& s : steps) append_step(path, s.kind, s.key, s.index);
+      e.place(std::move(path), tagged->mark());
+    }
+    return fail(std::move(e));
+  }
+  return in.as_captured();
+}
+
+namespace detail {
+
+Result<Input> ensure_captured(Input in) {
+  if (in.source() == Source::tree && !in.captured()) return capture(in);
+  return in;
+}
+
+Error& from_buffer(Error& error, const Input& in) {
+  if (in.on_stream()) error.from_buffer();
+  return error;
+}
+
+Result<std::uint64_t> read_unsigned(Input in, std::uint64_t max, std::string_view name) {
+  auto ready = ensure_captured(in);
+  if (!ready) return fail(std::move(ready.error()));
+  const Node& n = ready->node();
+  if (n.kind() == Kind::UInt && n.unsigned_value() <= max) return n.unsigned_value();
+  if (n.kind() == Kind::UInt || n.kind() == Kind::NegInt) return fail(invalid_value(ready->found(), name));
+  return fail(ready->invalid_type(name));
+}
+
+Result<std::int64_t> read_signed(Input in, std::int64_t min, std::int64_t max, std::string_view name) {
+  auto ready = ensure_captured(in);
+  if (!ready) return fail(std::move(ready.error()));
+  const Node& n = ready->node();
+  if (n.kind() == Kind::UInt && n.unsigned_value() <= static_cast<std::uint64_t>(max))
+    return static_cast<std::int64_t>(n.unsigned_value());
+  if (n.kind() == Kind::NegInt && n.negative_value() >= min) return n.negative_value();
+  if (n.kind() == Kind::UInt || n.kind() == Kind::NegInt) return fail(invalid_value(ready->found(), name));
+  return fail(ready->invalid_type(name));
+}
+
+Result<double> read_float(Input in, std::string_view name) {
+  auto ready = ensure_captured(in);
+  if (!ready) return fail(std::move(ready.error()));
+  if (ready->node().is_number()) return ready->node().number();
+  return fail(ready->invalid_type(name));
+}
+
+}  // namespace detail
+
+Result<std::string_view> Entry::key_text(std::string_view expected) const {
+  const Node& k = key();
+  if (map_.on_stream() ? k.is_scalar() : k.kind() == Kind::String) return k.text();
+  return fail(key_error(yaml::invalid_type(describe(k, !map_.on_stream()), expected)));
+}
+
+Error Entry::key_error(std::string message) const {
+  Error e(std::move(message));
+  if (map_.on_stream()) {
+    const std::string path = frame_path(map_.frame());
+    std::string tracked = path;
+    const Node& k = key();
+    append_step(tracked, k.is_scalar() ? Frame::Step::key : Frame::Step::unnamed, k.text(), 0);
+    e.track(std::move(tracked));
+    e.place(path, k.mark());
+  }
+  return e;
+}
+
+Result<std::string> Text::operator()(Input in) const {
+  auto ready = detail::ensure_captured(in);
+  if (!ready) return fail(std::move(ready.error()));
+  const Node& n = ready->node();
+  if (ready->on_stream() ? n.is_scalar() : n.kind() == Kind::String) return std::string(n.text());
+  return fail(ready->invalid_type("a string"));
+}
+
+Result<bool> Boolean::operator()(Input in) const {
+  auto ready = detail::ensure_captured(in);
+  if (!ready) return fail(std::move(ready.error()));
+  if (ready->kind() == Kind::Bool) return ready->node().boolean();
+  return fail(ready->invalid_type("a boolean"));
+}
+
+}  // namespace vornask::platform::yaml
