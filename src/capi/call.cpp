@@ -1,5 +1,6 @@
 #include "capi/call.hpp"
 
+#include <expected>
 #include <initializer_list>
 #include <optional>
 
@@ -84,28 +85,39 @@ Outcome run_sign(const SignCall& call) {
   return ops::sign::run(pdf, key, certificate, passphrase);
 }
 
-Outcome run_sign_prepare(const SignPrepareCall& call) {
-  Bytes pdf, certificate, algorithm;
-  if (auto f = check({{call.pdf, "pdf", caps::pdf, &pdf},
-                      {call.certificate, "certificate", caps::pem, &certificate},
-                      {call.algorithm, "algorithm", caps::algorithm, &algorithm}})) {
+// The two steps of external signing share their checks; the algorithm's
+// UTF-8 is tested last, after the signature's checks when there is one.
+struct TwoStep {
+  Bytes pdf, certificate, algorithm, signature;
+};
+
+std::expected<TwoStep, Failure> check_two_step(RawArg pdf, RawArg certificate, RawArg algorithm,
+                                               const RawArg* signature) {
+  TwoStep s;
+  if (auto f = check({{pdf, "pdf", caps::pdf, &s.pdf},
+                      {certificate, "certificate", caps::pem, &s.certificate},
+                      {algorithm, "algorithm", caps::algorithm, &s.algorithm}})) {
     return std::unexpected(std::move(*f));
   }
-  if (auto f = check_utf8(algorithm, "algorithm")) return std::unexpected(std::move(*f));
-  return ops::sign_prepare::run(pdf, certificate, as_text(algorithm));
+  if (signature != nullptr) {
+    if (auto f = check({{*signature, "signature", caps::signature, &s.signature}})) {
+      return std::unexpected(std::move(*f));
+    }
+  }
+  if (auto f = check_utf8(s.algorithm, "algorithm")) return std::unexpected(std::move(*f));
+  return s;
+}
+
+Outcome run_sign_prepare(const SignPrepareCall& call) {
+  auto s = check_two_step(call.pdf, call.certificate, call.algorithm, nullptr);
+  if (!s) return std::unexpected(std::move(s.error()));
+  return ops::sign_prepare::run(s->pdf, s->certificate, as_text(s->algorithm));
 }
 
 Outcome run_sign_complete(const SignCompleteCall& call) {
-  Bytes pdf, certificate, algorithm, signature;
-  if (auto f = check({{call.pdf, "pdf", caps::pdf, &pdf},
-                      {call.certificate, "certificate", caps::pem, &certificate},
-                      {call.algorithm, "algorithm", caps::algorithm, &algorithm},
-                      {call.signature, "signature", caps::signature, &signature}})) {
-    return std::unexpected(std::move(*f));
-  }
-  // The algorithm's UTF-8 is tested only after the signature's checks.
-  if (auto f = check_utf8(algorithm, "algorithm")) return std::unexpected(std::move(*f));
-  return ops::sign_complete::run(pdf, certificate, as_text(algorithm), signature);
+  auto s = check_two_step(call.pdf, call.certificate, call.algorithm, &call.signature);
+  if (!s) return std::unexpected(std::move(s.error()));
+  return ops::sign_complete::run(s->pdf, s->certificate, as_text(s->algorithm), s->signature);
 }
 
 Outcome run_verify(const VerifyCall& call) {

@@ -2,6 +2,7 @@
 // a status code and an error record in a failed handle.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <string>

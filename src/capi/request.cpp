@@ -31,55 +31,46 @@ enum class Key : std::uint8_t {
   pageIndex,
 };
 
-constexpr std::array<std::string_view, 12> key_names = {
-    "template",   "definitions", "params",    "lang",
-    "fontDirs",   "localeDirs",  "assetsDir", "assetMode",
-    "allowDynamicImage", "denyDynamicImage", "scale", "pageIndex",
-};
-
 enum class Shape : std::uint8_t { text, optional_text, optional_path, list, number, index };
 
-Shape shape_of(Key key) {
-  switch (key) {
-    case Key::template_:
-      return Shape::text;
-    case Key::fontDirs:
-    case Key::localeDirs:
-    case Key::allowDynamicImage:
-    case Key::denyDynamicImage:
-      return Shape::list;
-    case Key::assetsDir:
-      return Shape::optional_path;
-    case Key::scale:
-      return Shape::number;
-    case Key::pageIndex:
-      return Shape::index;
-    default:
-      return Shape::optional_text;
-  }
-}
+struct Field {
+  std::string_view name;
+  Shape shape;
+};
 
+// The keys in their declared order, which is also the order of the array form.
+constexpr std::array<Field, 12> fields = {{
+    {"template", Shape::text},
+    {"definitions", Shape::optional_text},
+    {"params", Shape::optional_text},
+    {"lang", Shape::optional_text},
+    {"fontDirs", Shape::list},
+    {"localeDirs", Shape::list},
+    {"assetsDir", Shape::optional_path},
+    {"assetMode", Shape::optional_text},
+    {"allowDynamicImage", Shape::list},
+    {"denyDynamicImage", Shape::list},
+    {"scale", Shape::number},
+    {"pageIndex", Shape::index},
+}};
+
+Shape shape_of(Key key) { return fields[static_cast<std::size_t>(key)].shape; }
+
+// What a refusal says it expected, by shape.
 std::string_view expected_of(Shape shape) {
-  switch (shape) {
-    case Shape::list:
-      return "a sequence";
-    case Shape::number:
-      return "f64";
-    case Shape::index:
-      return "usize";
-    default:
-      return "a string";
-  }
+  constexpr std::array<std::string_view, 6> expected = {"a string", "a string", "a string",
+                                                        "a sequence", "f64",      "usize"};
+  return expected[static_cast<std::size_t>(shape)];
 }
 
 std::string unknown_key_list() {
   std::string s = "one of ";
-  for (std::size_t i = 0; i < key_names.size(); ++i) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) {
       s += ", ";
     }
     s += '`';
-    s += key_names[i];
+    s += fields[i].name;
     s += '`';
   }
   return s;
@@ -125,43 +116,16 @@ class RequestReader final : public json::Events {
   }
 
   Outcome integer(std::int64_t v) override {
-    std::string found = "integer `" + std::to_string(v) + "`";
-    return with_place(found, [&](Shape shape) -> Outcome {
-      if (shape == Shape::number) {
-        r_.scale = static_cast<double>(v);
-        return value_done();
-      }
-      if (shape == Shape::index) {
-        return error_here("invalid value: " + found + ", expected usize");
-      }
-      return refuse(Place::field, found);
-    });
+    return take_number("integer `" + std::to_string(v) + "`", static_cast<double>(v), std::nullopt, true);
   }
 
   Outcome unsigned_integer(std::uint64_t v) override {
-    std::string found = "integer `" + std::to_string(v) + "`";
-    return with_place(found, [&](Shape shape) -> Outcome {
-      if (shape == Shape::number) {
-        r_.scale = static_cast<double>(v);
-        return value_done();
-      }
-      if (shape == Shape::index) {
-        r_.pageIndex = static_cast<std::size_t>(v);
-        return value_done();
-      }
-      return refuse(Place::field, found);
-    });
+    return take_number("integer `" + std::to_string(v) + "`", static_cast<double>(v), static_cast<std::size_t>(v),
+                       false);
   }
 
   Outcome number(double v) override {
-    std::string found = "floating point `" + json::number_text(v) + "`";
-    return with_place(found, [&](Shape shape) -> Outcome {
-      if (shape == Shape::number) {
-        r_.scale = v;
-        return value_done();
-      }
-      return refuse(Place::field, found);
-    });
+    return take_number("floating point `" + json::number_text(v) + "`", v, std::nullopt, false);
   }
 
   Outcome string(std::string&& v) override {
@@ -201,10 +165,10 @@ class RequestReader final : public json::Events {
 
   Outcome key(std::string&& name) override {
     std::size_t index = 0;
-    while (index < key_names.size() && key_names[index] != name) {
+    while (index < fields.size() && fields[index].name != name) {
       ++index;
     }
-    if (index == key_names.size()) {
+    if (index == fields.size()) {
       return error_here("unknown field " + backticked(name) + ", expected " + unknown_key_list());
     }
     if (seen_.test(index)) {
@@ -268,7 +232,7 @@ class RequestReader final : public json::Events {
       case State::object_value:
         return Place::field;
       case State::array_value:
-        if (elements_ >= key_names.size()) {
+        if (elements_ >= fields.size()) {
           return std::unexpected(error_at_next_token("trailing characters"));
         }
         current_ = static_cast<Key>(elements_);
@@ -286,6 +250,24 @@ class RequestReader final : public json::Events {
     if (!place) return std::move(place.error());
     if (*place != Place::field) return refuse(*place, found);
     return take(shape_of(current_));
+  }
+
+  // `scale` takes any number; `pageIndex` a whole number of zero or more.
+  Outcome take_number(const std::string& found, double value, std::optional<std::size_t> index, bool negative) {
+    return with_place(found, [&](Shape shape) -> Outcome {
+      if (shape == Shape::number) {
+        r_.scale = value;
+        return value_done();
+      }
+      if (shape == Shape::index && index) {
+        r_.pageIndex = *index;
+        return value_done();
+      }
+      if (shape == Shape::index && negative) {
+        return error_here("invalid value: " + found + ", expected usize");
+      }
+      return refuse(Place::field, found);
+    });
   }
 
   Outcome refuse(Place place, const std::string& found) const {
