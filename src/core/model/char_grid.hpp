@@ -15,6 +15,7 @@
 #include "core/model/visibility.hpp"
 #include "core/style/style.hpp"
 #include "core/style/writing.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::template_::char_grid {
 
@@ -55,5 +56,8 @@ struct CharGridItem {
 
   friend bool operator==(const CharGridItem&, const CharGridItem&) = default;
 };
+
+platform::yaml::Result<CharGridSpec> read_char_grid_spec(platform::yaml::Input in);
+platform::yaml::Result<CharGridItem> read_char_grid_item(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_::char_grid

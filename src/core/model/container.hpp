@@ -9,6 +9,7 @@
 #include "core/geometry/box_model.hpp"
 #include "core/model/visibility.hpp"
 #include "core/style/style.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::template_ {
 // Children are items, and an item may be a container; users of the children
@@ -28,5 +29,8 @@ struct ContainerItem {
 
   friend bool operator==(const ContainerItem&, const ContainerItem&) = default;
 };
+
+// Buffered content: a mapping or the sequence form of the six keys.
+platform::yaml::Result<ContainerItem> read_container_item(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_::imposition

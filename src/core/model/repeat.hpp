@@ -13,6 +13,7 @@
 #include "core/model/binding.hpp"
 #include "core/model/container.hpp"
 #include "core/model/visibility.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::template_::imposition {
 
@@ -51,6 +52,9 @@ struct RepeatItem {
   friend bool operator==(const RepeatItem&, const RepeatItem&) = default;
 };
 
+platform::yaml::Result<GridSpec> read_grid_spec(platform::yaml::Input in);
+platform::yaml::Result<RepeatItem> read_repeat_item(platform::yaml::Input in);
+
 }  // namespace vornask::core::template_::imposition
 
 namespace vornask::core::template_::repeat_flow {
@@ -64,5 +68,7 @@ struct RepeatFlowItem {
 
   friend bool operator==(const RepeatFlowItem&, const RepeatFlowItem&) = default;
 };
+
+platform::yaml::Result<RepeatFlowItem> read_repeat_flow_item(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_::repeat_flow

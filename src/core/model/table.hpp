@@ -17,6 +17,7 @@
 #include "core/model/table_row.hpp"
 #include "core/model/visibility.hpp"
 #include "core/style/style.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::template_::table {
 
@@ -66,5 +67,9 @@ struct TableItem {
 
   friend bool operator==(const TableItem&, const TableItem&) = default;
 };
+
+platform::yaml::Result<TableHeaderSpec> read_table_header_spec(platform::yaml::Input in);
+platform::yaml::Result<HeaderGroup> read_header_group(platform::yaml::Input in);
+platform::yaml::Result<TableItem> read_table_item(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_::table

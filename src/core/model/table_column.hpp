@@ -14,6 +14,7 @@
 #include "core/model/container.hpp"
 #include "core/model/items.hpp"
 #include "core/style/style.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::template_::table::column {
 
@@ -36,5 +37,7 @@ struct Column {
 
   friend bool operator==(const Column&, const Column&) = default;
 };
+
+platform::yaml::Result<Column> read_column(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_::table::column

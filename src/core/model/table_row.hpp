@@ -9,6 +9,7 @@
 #include "core/geometry/length.hpp"
 #include "core/model/predicate.hpp"
 #include "core/style/style.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::template_::table::row {
 
@@ -35,5 +36,8 @@ struct RowSpec {
 
   friend bool operator==(const RowSpec&, const RowSpec&) = default;
 };
+
+platform::yaml::Result<RowConditionalStyle> read_row_conditional_style(platform::yaml::Input in);
+platform::yaml::Result<RowSpec> read_row_spec(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_::table::row
