@@ -101,7 +101,7 @@ Check check_node(std::uint64_t& counter, const std::string& path, const Schema& 
 }
 
 Check check_required_declared(std::string_view path, std::span<const std::string> names,
-                              const std::map<std::string, Schema, std::less<>>& properties) {
+                              const std::map<std::string, Schema>& properties) {
   for (const auto& name : names) {
     if (!properties.contains(name)) return fail(path, "`required` names a key that is not a declared property");
   }
