@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::template_::document {
 
@@ -17,5 +18,8 @@ struct DocumentMeta {
 
   friend bool operator==(const DocumentMeta&, const DocumentMeta&) = default;
 };
+
+// The value of the template's `document` key, on the stream.
+platform::yaml::Result<DocumentMeta> read_document_meta_tracked(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_::document

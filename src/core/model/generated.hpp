@@ -12,6 +12,7 @@
 #include "core/model/binding.hpp"
 #include "core/model/visibility.hpp"
 #include "core/style/style.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::template_::items::generated {
 
@@ -67,5 +68,13 @@ struct ListItem {
 
   friend bool operator==(const ListItem&, const ListItem&) = default;
 };
+
+platform::yaml::Result<PageBreakItem> read_page_break_item(platform::yaml::Input in);
+platform::yaml::Result<PageNumberItem> read_page_number_item(platform::yaml::Input in);
+platform::yaml::Result<EcLevel> read_ec_level(platform::yaml::Input in);
+// Null gives none.
+platform::yaml::Result<std::optional<EcLevel>> read_option_ec_level(platform::yaml::Input in);
+platform::yaml::Result<QrCodeItem> read_qr_code_item(platform::yaml::Input in);
+platform::yaml::Result<ListItem> read_list_item(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_::items::generated

@@ -22,6 +22,7 @@
 #include "core/model/repeat.hpp"
 #include "core/model/table.hpp"
 #include "core/model/visibility.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::template_ {
 
@@ -71,5 +72,12 @@ struct Item {
 static_assert(std::variant_size_v<Item::Kind> == item_kind_names.size());
 
 using ItemList = std::vector<Item>;
+
+// One item, by its `type` tag (any source: band items on the stream, body
+// and container items as buffered content, generic-tree nodes for parsing).
+platform::yaml::Result<Item> read_item(platform::yaml::Input in);
+// A sequence of items ("a sequence"); on the stream an empty value is an
+// empty list.
+platform::yaml::Result<ItemList> read_item_list(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_

@@ -20,6 +20,7 @@
 #include "core/model/visibility.hpp"
 #include "core/style/line_style.hpp"
 #include "core/style/style.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::template_::items {
 
@@ -81,5 +82,13 @@ struct ImageItem {
 
   friend bool operator==(const ImageItem&, const ImageItem&) = default;
 };
+
+platform::yaml::Result<TextItem> read_text_item(platform::yaml::Input in);
+platform::yaml::Result<RectItem> read_rect_item(platform::yaml::Input in);
+platform::yaml::Result<LineItem> read_line_item(platform::yaml::Input in);
+platform::yaml::Result<ImageFit> read_image_fit(platform::yaml::Input in);
+// Null gives none.
+platform::yaml::Result<std::optional<ImageFit>> read_option_image_fit(platform::yaml::Input in);
+platform::yaml::Result<ImageItem> read_image_item(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_::items

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::template_::link {
 
@@ -10,5 +11,10 @@ struct Link {
 
   friend bool operator==(const Link&, const Link&) = default;
 };
+
+// A mapping with `url` (or its one-element sequence); a bare text is refused.
+platform::yaml::Result<Link> read_link(platform::yaml::Input in);
+// Null gives none.
+platform::yaml::Result<std::optional<Link>> read_option_link(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_::link

@@ -9,9 +9,11 @@
 
 #include "core/geometry/box_model.hpp"
 #include "core/geometry/length.hpp"
+#include "core/model/owned.hpp"
 #include "core/model/predicate.hpp"
 #include "core/model/visibility.hpp"
 #include "core/style/style.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::template_::marks {
 
@@ -47,5 +49,11 @@ struct TextMark {
 
   friend bool operator==(const TextMark&, const TextMark&) = default;
 };
+
+platform::yaml::Result<CheckboxItem> read_checkbox_item(platform::yaml::Input in);
+platform::yaml::Result<EllipseItem> read_ellipse_item(platform::yaml::Input in);
+platform::yaml::Result<TextMark> read_text_mark(platform::yaml::Input in);
+// Null gives an empty pointer.
+platform::yaml::Result<Owned<TextMark>> read_option_text_mark(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_::marks

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "core/model/binding.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::template_::marks {
 
@@ -27,5 +28,12 @@ struct MarkBinding {
 
   friend bool operator==(const MarkBinding&, const MarkBinding&) = default;
 };
+
+// A boolean, number or text; anything else fails with "`equals` must be a
+// string, number, or boolean" (null never reaches it: it means no literal).
+platform::yaml::Result<EqualsValue> read_equals_value(platform::yaml::Input in);
+platform::yaml::Result<MarkBinding> read_mark_binding(platform::yaml::Input in);
+// Null gives none.
+platform::yaml::Result<std::optional<MarkBinding>> read_option_mark_binding(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_::marks

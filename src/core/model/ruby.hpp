@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::template_::ruby {
 
@@ -11,5 +12,7 @@ struct RubyPair {
 
   friend bool operator==(const RubyPair&, const RubyPair&) = default;
 };
+
+platform::yaml::Result<RubyPair> read_ruby_pair(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_::ruby

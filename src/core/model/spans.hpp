@@ -8,6 +8,7 @@
 #include "core/model/binding.hpp"
 #include "core/model/link.hpp"
 #include "core/style/style.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::template_::spans {
 
@@ -20,5 +21,7 @@ struct Span {
 
   friend bool operator==(const Span&, const Span&) = default;
 };
+
+platform::yaml::Result<Span> read_span(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_::spans

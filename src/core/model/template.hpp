@@ -19,6 +19,7 @@
 #include "core/model/formats.hpp"
 #include "core/model/item.hpp"
 #include "core/style/style.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::template_ {
 
@@ -99,5 +100,21 @@ struct Template {
 
   friend bool operator==(const Template&, const Template&) = default;
 };
+
+// The whole template by stream reading. A failure carries the reader's
+// message, the position and path of the node whose read was under way and
+// the tracked path (Error::tracked_path).
+platform::yaml::Result<Template> read_template_tracked(std::string_view text);
+
+// Stream readers of the root and the records on the way to the items.
+platform::yaml::Result<Template> visit_template_tracked(platform::yaml::Input in);
+platform::yaml::Result<Version> read_version_tracked(platform::yaml::Input in);
+platform::yaml::Result<Sections> visit_sections_tracked(platform::yaml::Input in);
+platform::yaml::Result<Band> visit_band_tracked(platform::yaml::Input in);
+platform::yaml::Result<Repeat> read_repeat_tracked(platform::yaml::Input in);
+// The `body` value: its `type` tag on the stream, the rest buffered.
+platform::yaml::Result<Body> read_body_tag(platform::yaml::Input in);
+platform::yaml::Result<FlowBody> read_flow_body(platform::yaml::Input in);
+platform::yaml::Result<AbsoluteBody> read_absolute_body(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_

@@ -6,6 +6,7 @@
 
 #include "core/model/binding.hpp"
 #include "core/model/predicate.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::template_::visibility {
 
@@ -18,5 +19,9 @@ struct VisibleBinding {
 
   friend bool operator==(const VisibleBinding&, const VisibleBinding&) = default;
 };
+
+platform::yaml::Result<VisibleBinding> read_visible_binding(platform::yaml::Input in);
+// Null gives none.
+platform::yaml::Result<std::optional<VisibleBinding>> read_option_visible_binding(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_::visibility
