@@ -1,5 +1,9 @@
 #include "core/parse/parse.hpp"
 
+#include "core/parse/keys.hpp"
+#include "core/parse/locate.hpp"
+#include "core/parse/nesting.hpp"
+
 namespace vornask::core::parse {
 
 std::expected<platform::yaml::Document, CoreError> read_generic(std::string_view text, What what) {
@@ -14,6 +18,18 @@ CoreError parse_with(const Locator& locator, const Node& value, What what, const
   if (locator) fault = locator(value, error.message());
   const error::ReadFailure failure{error.tracked_path(), error.message(), error.line(), error.column()};
   return CoreError::located(what, failure, fault);
+}
+
+std::expected<template_::Template, CoreError> parse_template_checked(std::string_view text) {
+  auto doc = read_generic(text, What::template_);
+  if (!doc) return std::unexpected(std::move(doc.error()));
+  const Node& root = doc->root();
+  if (auto r = yaml_guard::ensure_finite(root, What::template_); !r) return std::unexpected(std::move(r.error()));
+  if (auto r = keys::template_(root); !r) return std::unexpected(std::move(r.error()));
+  if (auto r = nesting::template_(root); !r) return std::unexpected(std::move(r.error()));
+  auto typed = template_::read_template_tracked(text);
+  if (!typed) return std::unexpected(parse_with(&locate::item_fault, root, What::template_, typed.error()));
+  return std::move(*typed);
 }
 
 }  // namespace vornask::core::parse
