@@ -131,7 +131,7 @@ class Tagged {
     Input body = in.with_node(rest.node()).as_captured();
     Result<T> out = fail("");
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-      ((*index == I ? (out = read_variant<I>(body), true) : false) || ...);
+      (void)((*index == I ? (out = read_variant<I>(body), true) : false) || ...);
     }(std::index_sequence_for<V...>{});
     if (!out) detail::from_buffer(out.error(), in);
     return out;

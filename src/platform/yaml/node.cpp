@@ -304,13 +304,13 @@ class Builder {
     std::unique_ptr<std::unordered_set<const Node*, KeyHash, KeyEq>> keys;
   };
 
-  Error failure(std::string message, const yaml_mark_t& mark, bool with_path);
+  Error failure(std::string message, Mark mark, bool with_path);
   std::string current_path() const;
   std::string_view copy(const unsigned char* data, std::size_t size);
   Result<Node*> scalar(const yaml_event_t& event);
-  Result<void> add(const Node* node, const yaml_mark_t& mark);
+  Result<void> add(const Node* node, Mark mark);
   Result<void> open(const yaml_event_t& event, Kind kind, const yaml_char_t* anchor, const yaml_char_t* tag);
-  Result<void> close(const yaml_mark_t& mark);
+  Result<void> close();
   Result<void> alias(const yaml_event_t& event);
   void anchor(const yaml_char_t* name, const Node* node);
   static Mark mark_of(const yaml_mark_t& m) {
@@ -345,9 +345,9 @@ std::string Builder::current_path() const {
   return out;
 }
 
-Error Builder::failure(std::string message, const yaml_mark_t& mark, bool with_path) {
+Error Builder::failure(std::string message, Mark mark, bool with_path) {
   Error e(std::move(message));
-  e.place(with_path ? current_path() : std::string(), mark_of(mark));
+  e.place(with_path ? current_path() : std::string(), mark);
   return e;
 }
 
@@ -374,7 +374,7 @@ Result<Node*> Builder::scalar(const yaml_event_t& event) {
   Resolved r;
   const std::string_view tag = n->tag_;
   auto refuse = [&](std::string_view expected) {
-    return fail(failure(invalid_value(describe_string(n->text_), expected), event.start_mark, true));
+    return fail(failure(invalid_value(describe_string(n->text_), expected), mark_of(event.start_mark), true));
   };
   if (tag == tag_null) {
     if (!is_null_word(n->text_) || n->text_.empty()) return refuse("null");
@@ -409,7 +409,7 @@ Result<Node*> Builder::scalar(const yaml_event_t& event) {
   return n;
 }
 
-Result<void> Builder::add(const Node* node, const yaml_mark_t& mark) {
+Result<void> Builder::add(const Node* node, Mark mark) {
   if (stack_.empty()) {
     storage_->root = node;
     have_root_ = true;
@@ -443,7 +443,7 @@ Result<void> Builder::add(const Node* node, const yaml_mark_t& mark) {
 
 Result<void> Builder::open(const yaml_event_t& event, Kind kind, const yaml_char_t* anchor_name,
                            const yaml_char_t* tag) {
-  if (stack_.size() + 1 > max_depth) return fail(failure(std::string(recursion_limit), event.start_mark, false));
+  if (stack_.size() + 1 > max_depth) return fail(failure(std::string(recursion_limit), mark_of(event.start_mark), false));
   Node* n = storage_->nodes.allocate(1);
   n->kind_ = kind;
   n->mark_ = mark_of(event.start_mark);
@@ -458,7 +458,7 @@ Result<void> Builder::open(const yaml_event_t& event, Kind kind, const yaml_char
   return {};
 }
 
-Result<void> Builder::close(const yaml_mark_t& mark) {
+Result<void> Builder::close() {
   Open o = std::move(stack_.back());
   stack_.pop_back();
   Node* n = o.node;
@@ -481,7 +481,7 @@ Result<void> Builder::close(const yaml_mark_t& mark) {
   n->height_ = static_cast<std::uint8_t>(height + 1);
   n->tag_below_ = tag_below;
   if (!o.anchor.empty()) anchors_[o.anchor] = n;
-  return add(n, mark);
+  return add(n, n->mark_);
 }
 
 void Builder::anchor(const yaml_char_t* name, const Node* node) {
@@ -491,16 +491,16 @@ void Builder::anchor(const yaml_char_t* name, const Node* node) {
 Result<void> Builder::alias(const yaml_event_t& event) {
   const std::string name = reinterpret_cast<const char*>(event.data.alias.anchor);
   auto it = anchors_.find(name);
-  if (it == anchors_.end()) return fail(failure("unknown anchor `" + name + "`", event.start_mark, true));
+  if (it == anchors_.end()) return fail(failure("unknown anchor `" + name + "`", mark_of(event.start_mark), true));
   if (it->second == nullptr)
-    return fail(failure("alias `" + name + "` refers to a node that holds it", event.start_mark, true));
+    return fail(failure("alias `" + name + "` refers to a node that holds it", mark_of(event.start_mark), true));
   const Node* target = it->second;
   if (stack_.size() + target->height() > max_depth)
-    return fail(failure(std::string(recursion_limit), event.start_mark, false));
+    return fail(failure(std::string(recursion_limit), mark_of(event.start_mark), false));
   alias_added_ += target->weight();
   if (alias_added_ > alias_budget_base + alias_budget_per_node * storage_->written)
-    return fail(failure(std::string(alias_limit), event.start_mark, false));
-  return add(target, event.start_mark);
+    return fail(failure(std::string(alias_limit), mark_of(event.start_mark), false));
+  return add(target, mark_of(event.start_mark));
 }
 
 std::expected<Document, Error> Builder::run() {
@@ -539,13 +539,13 @@ std::expected<Document, Error> Builder::run() {
     switch (event.type) {
       case YAML_DOCUMENT_START_EVENT:
         if (++documents > 1)
-          return std::unexpected(failure("more than one document in the YAML text", event.start_mark, false));
+          return std::unexpected(failure("more than one document in the YAML text", mark_of(event.start_mark), false));
         break;
       case YAML_SCALAR_EVENT: {
         auto n = scalar(event);
         if (!n) return std::unexpected(std::move(n.error()));
         anchor(event.data.scalar.anchor, *n);
-        step = add(*n, event.start_mark);
+        step = add(*n, (*n)->mark_);
         break;
       }
       case YAML_SEQUENCE_START_EVENT:
@@ -555,7 +555,7 @@ std::expected<Document, Error> Builder::run() {
         step = open(event, Kind::Mapping, event.data.mapping_start.anchor, event.data.mapping_start.tag);
         break;
       case YAML_SEQUENCE_END_EVENT:
-      case YAML_MAPPING_END_EVENT: step = close(event.start_mark); break;
+      case YAML_MAPPING_END_EVENT: step = close(); break;
       case YAML_ALIAS_EVENT: step = alias(event); break;
       case YAML_STREAM_END_EVENT: return Document(std::move(storage_));
       default: break;

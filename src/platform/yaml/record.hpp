@@ -99,7 +99,7 @@ class Record {
   static constexpr std::size_t size = sizeof...(F);
 
   constexpr Record(std::string_view name, F... fields)
-      : name_(name), fields_(fields...), keys_{fields.key...} {}
+      : name_(name), fields_(fields...), keys_{fields.key...}, presences_{fields.presence...} {}
 
   Result<T> operator()(Input in) const;
 
@@ -128,6 +128,7 @@ class Record {
   std::string_view name_;
   std::tuple<F...> fields_;
   std::array<std::string_view, sizeof...(F)> keys_;
+  std::array<Presence, sizeof...(F)> presences_;
   bool ignore_unknown_ = false;
 };
 
@@ -169,7 +170,7 @@ template <std::size_t... I>
 Result<void> Record<T, F...>::dispatch(std::size_t index, T& out, const Entry& entry,
                                        std::index_sequence<I...>) const {
   Result<void> r;
-  ((index == I ? (r = read_at<I>(out, entry), true) : false) || ...);
+  (void)((index == I ? (r = read_at<I>(out, entry), true) : false) || ...);
   return r;
 }
 
@@ -188,11 +189,8 @@ Result<T> Record<T, F...>::read_mapping(Input in) const {
   });
   if (!r) return fail(std::move(r.error()));
   std::optional<std::string_view> missing;
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    ((!missing && std::get<I>(fields_).presence == Presence::required && !seen[I] ? (void)(missing = keys_[I])
-                                                                                  : (void)0),
-     ...);
-  }(std::index_sequence_for<F...>{});
+  for (std::size_t i = 0; i < size && !missing; ++i)
+    if (presences_[i] == Presence::required && !seen[i]) missing = keys_[i];
   if (missing) return fail(missing_field(*missing));
   return out;
 }
@@ -212,15 +210,17 @@ template <class T, class... F>
 Result<T> Record<T, F...>::read_sequence(Input in) const {
   T out{};
   const std::size_t count = in.node().size();
-  Result<void> r;
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    ((r ? (I < count ? (r = read_element<I>(out, Element(in, I)), 0)
-                     : (std::get<I>(fields_).presence == Presence::required
-                            ? (r = fail(invalid_length(I, detail::sequence_description(name_, size))), 0)
-                            : 0))
-        : 0), ...);
-  }(std::index_sequence_for<F...>{});
-  if (!r) return fail(std::move(r.error()));
+  for (std::size_t i = 0; i < size; ++i) {
+    Result<void> r;
+    if (i < count) {
+      [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (void)((i == I ? (r = read_element<I>(out, Element(in, I)), true) : false) || ...);
+      }(std::index_sequence_for<F...>{});
+    } else if (presences_[i] == Presence::required) {
+      r = fail(invalid_length(i, detail::sequence_description(name_, size)));
+    }
+    if (!r) return fail(std::move(r.error()));
+  }
   if (count > size) return fail(invalid_length(count, elements_in_sequence(size)));
   return out;
 }
