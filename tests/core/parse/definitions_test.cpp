@@ -142,14 +142,6 @@ TEST(ParseDefinitions, LocatedErrorsKeepTheReaderPosition) {
   EXPECT_FALSE(d.args.contains("key"));
 }
 
-TEST(ParseDefinitions, CapsTheInputSize) {
-  std::string text = "type: object\n";
-  text.resize(16'777'216, ' ');
-  EXPECT_EQ(failure(text), "<ok>");
-  text += ' ';
-  EXPECT_EQ(failure(text), "definitions is 16777217 bytes, over the 16777216-byte input cap");
-}
-
 TEST(ParseDefinitions, DepthAllowsSixteenLevels) {
   EXPECT_EQ(failure(nested_objects(16)), "<ok>");
   std::string path = "properties.a";

@@ -97,13 +97,5 @@ TEST(ParseParams, AliasExpansionStaysUnderTheBudget) {
   EXPECT_TRUE(got.starts_with("failed to parse YAML/JSON: ")) << got;
 }
 
-TEST(ParseParams, CapsTheInputSize) {
-  std::string text = "{}";
-  text.resize(16'777'216, ' ');
-  EXPECT_EQ(refusal(text), "<ok>");
-  text += ' ';
-  EXPECT_EQ(refusal(text), "params is 16777217 bytes, over the 16777216-byte input cap");
-}
-
 }  // namespace
 }  // namespace vornask::core::params

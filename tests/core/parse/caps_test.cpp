@@ -1,0 +1,42 @@
+// The input cap is the same for every entry: exactly 16,777,216 bytes pass,
+// one more byte is refused before any YAML is read.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/parse/definitions/definitions.hpp"
+#include "core/parse/params.hpp"
+#include "core/parse/parse.hpp"
+
+namespace vornask::core::parse {
+namespace {
+
+template <class F>
+std::function<std::string(const std::string&)> refusal_of(F entry) {
+  return [entry](const std::string& text) {
+    auto r = entry(text);
+    return r ? std::string("<ok>") : r.error().to_string();
+  };
+}
+
+TEST(InputCap, EveryEntryTakesExactlySixteenMebibytes) {
+  const struct {
+    const char* what;
+    std::string valid;
+    std::function<std::string(const std::string&)> refusal;
+  } entries[] = {
+      {"definitions", "type: object\n", refusal_of(definitions::parse_definitions)},
+      {"params", "{}", refusal_of(params::parse_params)},
+  };
+  for (const auto& e : entries) {
+    std::string text = e.valid;
+    text.resize(16'777'216, ' ');
+    EXPECT_EQ(e.refusal(text), "<ok>") << e.what;
+    text += ' ';
+    EXPECT_EQ(e.refusal(text), std::string(e.what) + " is 16777217 bytes, over the 16777216-byte input cap");
+  }
+}
+
+}  // namespace
+}  // namespace vornask::core::parse
