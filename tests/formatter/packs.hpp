@@ -13,6 +13,13 @@ inline const lang::LangPack& builtin_pack(std::string_view id) {
   return id == "ja-JP" ? ja : en;
 }
 
+// A pack with nothing but its id.
+inline lang::LangPack bare(std::string id) {
+  lang::LangPack pack;
+  pack.id = std::move(id);
+  return pack;
+}
+
 inline const lang::LangPack& ja() { return builtin_pack("ja-JP"); }
 inline const lang::LangPack& en() { return builtin_pack("en-US"); }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/style/enums.hpp"
+#include "platform/yaml/error.hpp"
 
 namespace vornask::formatter::lang::fonts {
 
@@ -61,6 +62,11 @@ struct PackManifest {
   bool redistributable = false;
   bool embedding_attested = false;
   std::vector<FontFaceDecl> faces;
+
+  // One YAML document under the pack input cap; unknown keys are refused.
+  static platform::yaml::Result<PackManifest> from_yaml(std::string_view text);
+  // Block style in declared key order; false flags and absent keys left out.
+  std::string to_yaml() const;
 
   // Nothing is checked and no file is touched.
   std::vector<FaceSpec> face_specs(std::string_view pack_id, const std::filesystem::path& pack_dir) const;
