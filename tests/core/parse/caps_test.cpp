@@ -26,6 +26,7 @@ TEST(InputCap, EveryEntryTakesExactlySixteenMebibytes) {
     std::string valid;
     std::function<std::string(const std::string&)> refusal;
   } entries[] = {
+      {"template", "sections: {body: {type: flow}}\n", refusal_of(parse_template_checked)},
       {"definitions", "type: object\n", refusal_of(definitions::parse_definitions)},
       {"params", "{}", refusal_of(params::parse_params)},
   };
