@@ -10,6 +10,7 @@
 #include "core/geometry/flex.hpp"
 #include "core/geometry/grid.hpp"
 #include "core/geometry/length.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::geometry::box_model {
 
@@ -55,5 +56,16 @@ struct BoxSpec {
 
   friend bool operator==(const BoxSpec&, const BoxSpec&) = default;
 };
+
+// ---- Readers (buffered content) ----------------------------------------------
+
+// A mapping of the 23 keys or their sequence form; no key is required.
+platform::yaml::Result<OptBox> read_opt_box(platform::yaml::Input in);
+// Null gives none.
+platform::yaml::Result<std::optional<OptBox>> read_option_opt_box(platform::yaml::Input in);
+// A mapping or sequence of `x`, `y`, `w`, `h`, all required.
+platform::yaml::Result<BoxSpec> read_box_spec(platform::yaml::Input in);
+// Null gives none.
+platform::yaml::Result<std::optional<BoxSpec>> read_option_box_spec(platform::yaml::Input in);
 
 }  // namespace vornask::core::geometry::box_model

@@ -1,5 +1,10 @@
 #include "core/geometry/edges.hpp"
 
+#include "core/geometry/scan.hpp"
+#include "core/geometry/sides.hpp"
+#include "diagnostics/echo.hpp"
+#include "platform/yaml/error.hpp"
+
 namespace vornask::core::edges {
 
 std::array<Length, 4> EdgeSpec::edges() const {
@@ -31,10 +36,82 @@ bool EdgeSpec::any_auto() const {
 }
 
 std::expected<EdgeSpec, std::string> all_sides(double points) {
-  auto side = length::finite(Length::pt(points), points);
+  auto side = length::points(points);
   if (!side) return std::unexpected(std::move(side.error()));
   const EdgeValue v = EdgeValue::of(*side);
   return EdgeSpec{{v, v, v, v}, EdgeForm::Uniform};
+}
+
+}  // namespace vornask::core::edges
+
+namespace vornask::core::edges {
+namespace {
+
+namespace yaml = platform::yaml;
+
+// A number node as points.
+yaml::Result<Length> number_points(const yaml::Node& n) {
+  auto l = length::points(n.number());
+  if (!l) return yaml::fail(std::move(l.error()));
+  return *l;
+}
+
+}  // namespace
+
+yaml::Result<EdgeValue> read_edge_value(yaml::Input in) {
+  const yaml::Node& n = in.node();
+  if (!n.tagged() && n.is_number()) {
+    auto l = number_points(n);
+    if (!l) return yaml::fail(std::move(l.error()));
+    return EdgeValue::of(*l);
+  }
+  if (!n.tagged() && n.kind() == yaml::Kind::String) {
+    if (scan::trim_white_space(n.text()) == "auto") return EdgeValue::auto_();
+    auto l = length::parse_length_text(n.text());
+    if (!l) return yaml::fail(l.error() + " (margins also accept `auto`)");
+    return EdgeValue::of(*l);
+  }
+  return yaml::fail(
+      yaml::invalid_type(yaml::describe(n), "a length (number or %/pt/mm/cm/in string) or `auto`"));
+}
+
+yaml::Result<EdgeSpec> read_edge_map(yaml::Input in) {
+  auto sides = sides::read_per_side<EdgeValue>(
+      in, yaml::option(&read_edge_value), [](const yaml::Entry& entry, std::string_view key) {
+        return entry.key_error(yaml::unknown_field(key, sides::side_keys));
+      });
+  if (!sides) return yaml::fail(std::move(sides.error()));
+  return EdgeSpec{*sides, EdgeForm::PerSide};
+}
+
+yaml::Result<EdgeSpec> read_edge_spec(yaml::Input in) {
+  const yaml::Node& n = in.node();
+  if (!n.tagged()) {
+    if (n.is_number()) {
+      auto spec = all_sides(n.number());
+      if (!spec) return yaml::fail(std::move(spec.error()));
+      return *spec;
+    }
+    if (n.kind() == yaml::Kind::String) {
+      return yaml::fail(
+          "margin/padding take a number (all sides) or a { top/right/bottom/left } mapping (`margin: { left: auto }` "
+          "for auto margins), got string `" +
+          diagnostics::echo::sanitize_marked(n.text(), 32) + "`");
+    }
+    if (n.kind() == yaml::Kind::Mapping) return read_edge_map(in);
+  }
+  return yaml::fail(
+      yaml::invalid_type(yaml::describe(n), "a number (all sides) or a { top/right/bottom/left } mapping"));
+}
+
+yaml::Result<std::optional<EdgeSpec>> deserialize_padding(yaml::Input in) {
+  if (in.is_null()) return std::optional<EdgeSpec>{};
+  auto spec = read_edge_spec(in);
+  if (!spec) return yaml::fail(std::move(spec.error()));
+  // Every side is tested for a negative length before any for auto.
+  if (spec->any_negative()) return yaml::fail("padding must not be negative (use margin for negative offsets)");
+  if (spec->any_auto()) return yaml::fail("padding must not be `auto` (auto is a margin concept)");
+  return std::optional<EdgeSpec>(*spec);
 }
 
 }  // namespace vornask::core::edges

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/geometry/length.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::edges {
 
@@ -58,5 +59,16 @@ struct EdgeSpec {
 
 // The Uniform value with four sides of `points`; refuses a non-finite number.
 std::expected<EdgeSpec, std::string> all_sides(double points);
+
+// ---- Readers ----------------------------------------------------------------
+
+// One side: a number (points), `auto`, or a length text.
+platform::yaml::Result<EdgeValue> read_edge_value(platform::yaml::Input in);
+// The per-side mapping: keys top/right/bottom/left, a null side unset.
+platform::yaml::Result<EdgeSpec> read_edge_map(platform::yaml::Input in);
+// A number (Uniform) or a per-side mapping (PerSide).
+platform::yaml::Result<EdgeSpec> read_edge_spec(platform::yaml::Input in);
+// `padding`: as read_edge_spec (null unset), then no negative and no auto side.
+platform::yaml::Result<std::optional<EdgeSpec>> deserialize_padding(platform::yaml::Input in);
 
 }  // namespace vornask::core::edges

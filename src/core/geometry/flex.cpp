@@ -18,3 +18,19 @@ std::expected<FlexBasis, std::string> flex_basis_try_from(const BasisRepr& repr)
 }
 
 }  // namespace vornask::core::geometry::flex
+
+namespace vornask::core::geometry::flex {
+namespace {
+namespace yaml = platform::yaml;
+constexpr auto basis_repr = yaml::untagged<BasisRepr>("BasisRepr", yaml::f64, yaml::text);
+}  // namespace
+
+yaml::Result<FlexBasis> read_flex_basis(yaml::Input in) {
+  auto repr = basis_repr(in);
+  if (!repr) return yaml::fail(std::move(repr.error()));
+  auto basis = flex_basis_try_from(*repr);
+  if (!basis) return yaml::fail(std::move(basis.error()));
+  return *basis;
+}
+
+}  // namespace vornask::core::geometry::flex

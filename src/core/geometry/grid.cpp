@@ -4,12 +4,13 @@
 
 #include "core/geometry/scan.hpp"
 #include "diagnostics/echo.hpp"
+#include "platform/yaml/choice.hpp"
 
 namespace vornask::core::geometry::grid::track {
 
 std::expected<GridTrack, std::string> GridTrack::try_from(const TrackRepr& repr) {
   if (const double* number = std::get_if<double>(&repr)) {
-    auto l = length::finite(length::Length::pt(*number), *number);
+    auto l = length::points(*number);
     if (!l) return std::unexpected(std::move(l.error()));
     return GridTrack::of(*l);
   }
@@ -31,3 +32,41 @@ std::expected<GridTrack, std::string> GridTrack::try_from(const TrackRepr& repr)
 }
 
 }  // namespace vornask::core::geometry::grid::track
+
+namespace vornask::core::geometry::grid {
+namespace {
+namespace yaml = platform::yaml;
+constexpr auto track_repr = yaml::untagged<TrackRepr>("TrackRepr", yaml::f64, yaml::text);
+}  // namespace
+
+yaml::Result<GridTrack> read_grid_track(yaml::Input in) {
+  auto repr = track_repr(in);
+  if (!repr) return yaml::fail(std::move(repr.error()));
+  auto track = GridTrack::try_from(*repr);
+  if (!track) return yaml::fail(std::move(track.error()));
+  return *track;
+}
+
+yaml::Result<TrackSpec> read_track_spec(yaml::Input in) {
+  const yaml::Node& n = in.node();
+  switch (n.kind()) {
+    case yaml::Kind::UInt: return TrackSpec{n.unsigned_value()};
+    case yaml::Kind::NegInt: return yaml::fail("track count must not be negative");
+    case yaml::Kind::Float:
+      return yaml::fail("track count must be a whole number, got " + scan::number_text(n.float_value()) +
+                        " (use a sequence for sized tracks)");
+    case yaml::Kind::String:
+      return yaml::fail(
+          "columns/rows take a track count or a sequence of track sizes (e.g. [\"1fr\", \"30%\", 100]), got string `" +
+          diagnostics::echo::sanitize_marked(n.text(), 32) + "`");
+    case yaml::Kind::Sequence: {
+      auto tracks = yaml::list(&read_grid_track)(in);
+      if (!tracks) return yaml::fail(std::move(tracks.error()));
+      return TrackSpec{std::move(*tracks)};
+    }
+    default: break;
+  }
+  return yaml::fail(in.invalid_type("a track count (number) or a track-size sequence"));
+}
+
+}  // namespace vornask::core::geometry::grid

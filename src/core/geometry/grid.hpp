@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/geometry/length.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::geometry::grid {
 
@@ -52,5 +53,12 @@ struct TrackSpec {
 
   friend bool operator==(const TrackSpec&, const TrackSpec&) = default;
 };
+
+// ---- Readers (buffered content) ----------------------------------------------
+
+// One track: a number (points) or a text (GridTrack::try_from).
+platform::yaml::Result<GridTrack> read_grid_track(platform::yaml::Input in);
+// A whole count of 0 or more, or a sequence of tracks.
+platform::yaml::Result<TrackSpec> read_track_spec(platform::yaml::Input in);
 
 }  // namespace vornask::core::geometry::grid

@@ -4,6 +4,7 @@
 
 #include "core/geometry/scan.hpp"
 #include "diagnostics/echo.hpp"
+#include "platform/yaml/choice.hpp"
 
 namespace vornask::core::length {
 namespace {
@@ -75,10 +76,29 @@ std::expected<Length, std::string> parse_length_text(std::string_view text) {
   return length;
 }
 
+std::expected<Length, std::string> points(double number) { return finite(Length::pt(number), number); }
+
+namespace {
+namespace yaml = platform::yaml;
+constexpr auto length_repr = yaml::untagged<LengthRepr>("LengthRepr", yaml::f64, yaml::text);
+}  // namespace
+
+yaml::Result<Length> read_length(yaml::Input in) {
+  auto repr = length_repr(in);
+  if (!repr) return yaml::fail(std::move(repr.error()));
+  auto length = Length::try_from(*repr);
+  if (!length) return yaml::fail(std::move(length.error()));
+  return *length;
+}
+
+yaml::Result<std::optional<Length>> read_option_length(yaml::Input in) {
+  return yaml::option(&read_length)(in);
+}
+
 std::expected<Length, std::string> Length::try_from(const LengthRepr& repr) {
   // A Length is always finite; a number from outside the template parser's
   // checks must not slip through as one.
-  if (const double* number = std::get_if<double>(&repr)) return finite(Length::pt(*number), *number);
+  if (const double* number = std::get_if<double>(&repr)) return points(*number);
   return parse_length_text(std::get<std::string>(repr));
 }
 

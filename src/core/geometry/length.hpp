@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <expected>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::length {
 
@@ -73,5 +76,18 @@ std::string snippet(std::string_view text);
 
 // The refusal of a value that is not finite: "length value {} is not finite".
 std::string not_finite_message(double number);
+
+// A Length of that many points, refusing a number that is not finite.
+std::expected<Length, std::string> points(double number);
+
+// ---- Readers (both paths accept and refuse the same) ----------------------
+
+// A YAML number is points, a YAML string goes through parse_length_text,
+// anything else fails as no variant of untagged enum LengthRepr.
+platform::yaml::Result<Length> read_length(platform::yaml::Input in);
+// Null (or an absent key) gives none; anything else goes to read_length.
+// Serves the stream as read_option_length_tracked.
+platform::yaml::Result<std::optional<Length>> read_option_length(platform::yaml::Input in);
+inline constexpr auto& read_option_length_tracked = read_option_length;
 
 }  // namespace vornask::core::length

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "diagnostics/echo.hpp"
+#include "platform/yaml/record.hpp"
 
 namespace vornask::core::geometry {
 namespace {
@@ -60,6 +61,47 @@ std::pair<double, double> PageSpec::dimensions_pt() const {
 
 bool PageSpec::is_default() const {
   return size.is_default() && orientation == Orientation::portrait && margin.is_default();
+}
+
+}  // namespace vornask::core::geometry
+
+namespace vornask::core::geometry {
+namespace {
+
+namespace yaml = platform::yaml;
+
+constexpr auto custom_size = yaml::record<PageSize::Custom>("Custom",
+                                                            yaml::required("w", &PageSize::Custom::w, &length::read_length),
+                                                            yaml::required("h", &PageSize::Custom::h, &length::read_length))
+                                 .ignoring_unknown_keys();
+
+constexpr auto size_repr = yaml::untagged<std::variant<std::string, PageSize::Custom>>("PageSizeRepr", yaml::text,
+                                                                                        &read_page_size_repr);
+
+constexpr auto page_spec = yaml::record<PageSpec>("PageSpec", yaml::defaulted("size", &PageSpec::size, &read_page_size),
+                                                  yaml::defaulted("orientation", &PageSpec::orientation, read_orientation),
+                                                  yaml::defaulted("margin", &PageSpec::margin, &read_page_margin));
+
+}  // namespace
+
+yaml::Result<PageSize::Custom> read_page_size_repr(yaml::Input in) {
+  // A sequence never fits the custom form.
+  if (in.kind() != yaml::Kind::Mapping) return yaml::fail(in.invalid_type(custom_size.description()));
+  return custom_size(in);
+}
+
+yaml::Result<PageSize> read_page_size(yaml::Input in) {
+  auto repr = size_repr(in);
+  if (!repr) return yaml::fail(std::move(repr.error()));
+  auto size = PageSize::try_from(PageSizeRepr{std::move(*repr)});
+  if (!size) return yaml::fail(std::move(size.error()));
+  return *size;
+}
+
+yaml::Result<PageSpec> read_page_spec_tracked(yaml::Input in) { return page_spec(in); }
+
+yaml::Result<PageSpec> read_page_spec_entry_tracked(const yaml::Entry& entry) {
+  return entry.read(&read_page_spec_tracked);
 }
 
 }  // namespace vornask::core::geometry

@@ -7,6 +7,7 @@
 
 #include "core/geometry/edges.hpp"
 #include "core/geometry/length.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::geometry::page_margin {
 
@@ -37,5 +38,10 @@ struct PageMargin {
 
   friend bool operator==(const PageMargin&, const PageMargin&) = default;
 };
+
+// The `margin` of `page`, read on the stream: a number of points 0 or more,
+// a per-side mapping (no auto, none below 0), or four lengths in a list.
+// A null is refused like any scalar of the wrong kind.
+platform::yaml::Result<PageMargin> read_page_margin(platform::yaml::Input in);
 
 }  // namespace vornask::core::geometry

@@ -1,5 +1,8 @@
 #include "core/geometry/point_spec.hpp"
 
+#include "platform/yaml/choice.hpp"
+#include "platform/yaml/record.hpp"
+
 namespace vornask::core::geometry::point_spec {
 
 std::expected<PointSpec, std::string> choose_form(PointFields fields) {
@@ -13,6 +16,33 @@ std::expected<PointSpec, std::string> choose_form(PointFields fields) {
   if (fields.item) return Anchor{std::move(*fields.item), fields.edge, fields.offset};
   if (anchored) return std::unexpected("missing field `item`");
   return std::unexpected("an endpoint needs either `x` and `y` or `item`");
+}
+
+}  // namespace vornask::core::geometry::point_spec
+
+namespace vornask::core::geometry::point_spec {
+namespace {
+
+namespace yaml = platform::yaml;
+
+constexpr auto anchor_offset = yaml::record<AnchorOffset>("AnchorOffset",
+                                                          yaml::defaulted("x", &AnchorOffset::x, yaml::f64),
+                                                          yaml::defaulted("y", &AnchorOffset::y, yaml::f64));
+
+constexpr auto point_fields = yaml::record<PointFields>(
+    "PointFields", yaml::optional("x", &PointFields::x, &length::read_length),
+    yaml::optional("y", &PointFields::y, &length::read_length), yaml::optional("item", &PointFields::item, yaml::text),
+    yaml::optional("edge", &PointFields::edge, yaml::Keywords<AnchorEdge, 5>{anchor_edge_keywords}),
+    yaml::optional("offset", &PointFields::offset, anchor_offset));
+
+}  // namespace
+
+yaml::Result<PointSpec> read_point_spec(yaml::Input in) {
+  auto fields = point_fields(in);
+  if (!fields) return yaml::fail(std::move(fields.error()));
+  auto spec = choose_form(std::move(*fields));
+  if (!spec) return yaml::fail(std::move(spec.error()));
+  return std::move(*spec);
 }
 
 }  // namespace vornask::core::geometry::point_spec

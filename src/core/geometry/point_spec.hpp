@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "core/geometry/length.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::geometry::point_spec {
 
@@ -52,5 +53,9 @@ struct PointFields {
 
 // Chooses the form, refusing mixed or incomplete endpoints.
 std::expected<PointSpec, std::string> choose_form(PointFields fields);
+
+// Reads the endpoint's fields (a mapping or their sequence form) from
+// buffered content, then chooses the form.
+platform::yaml::Result<PointSpec> read_point_spec(platform::yaml::Input in);
 
 }  // namespace vornask::core::geometry::point_spec
