@@ -48,7 +48,7 @@ std::expected<std::optional<FoundPack>, PackError> find_pack(const std::string& 
     }
     auto manifest = fonts::PackManifest::from_yaml(*text);
     if (!manifest) {
-      return std::unexpected(PackError::manifest_parse(manifest_path.native(), manifest.error().message()));
+      return std::unexpected(PackError::manifest_parse(manifest_path.native(), manifest.error().text()));
     }
     return FoundPack{std::move(candidate), std::move(*manifest)};
   }

@@ -49,7 +49,7 @@ std::expected<void, PackError> resolve_pack(std::string_view pack_id, InjectedPa
                                             std::vector<FaceBytes>& faces) {
   auto manifest = fonts::PackManifest::from_yaml(pack.manifest);
   if (!manifest) {
-    return std::unexpected(PackError::injected_manifest_parse(pack_id, manifest.error().message()));
+    return std::unexpected(PackError::injected_manifest_parse(pack_id, manifest.error().text()));
   }
   for (const auto& face : manifest->faces) {
     if (auto ok = confine::confine(face.file, pack_id, face.id); !ok) {
