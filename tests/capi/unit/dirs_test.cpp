@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
 #include "capi/authoring/fs.hpp"
 #include "capi/authoring/locale.hpp"
+#include "capi/unit/temp_tree.hpp"
 
 namespace vornask::authoring {
 namespace {
 
 namespace stdfs = std::filesystem;
 using fs::Dirs;
+using vornask::testing::TempTree;
 
 // Sets or clears an environment variable for one test and puts it back.
 class ScopedEnv {
@@ -42,36 +42,6 @@ class ScopedEnv {
  private:
   const char* name_;
   std::optional<std::string> old_;
-};
-
-// A fresh directory tree under the system's temporary directory.
-class TempTree {
- public:
-  TempTree() {
-    root_ = stdfs::temp_directory_path() /
-            ("vornask-capi-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    stdfs::remove_all(root_);
-    stdfs::create_directories(root_);
-  }
-  ~TempTree() {
-    std::error_code ec;
-    stdfs::remove_all(root_, ec);
-  }
-  stdfs::path dir(const std::string& name) const {
-    stdfs::create_directories(root_ / name);
-    return root_ / name;
-  }
-  stdfs::path file(const std::string& name, const std::string& text) const {
-    stdfs::path p = root_ / name;
-    stdfs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
-  }
-  const stdfs::path& root() const { return root_; }
-
- private:
-  stdfs::path root_;
 };
 
 TEST(SearchDirs, ExplicitThenVariableThenDefault) {
