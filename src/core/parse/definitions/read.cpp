@@ -25,7 +25,7 @@ struct JsonReader {
   }
 };
 
-constexpr auto schema_type_keywords = yaml::keywords<SchemaType::Value>("string", "number", "integer", "boolean",
+constexpr auto schema_type_keywords = yaml::keywords<schema::SchemaTypeValue>("string", "number", "integer", "boolean",
                                                                          "object", "array");
 
 // A collection in place of the keyword names the enumeration it expected.

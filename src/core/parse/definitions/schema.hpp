@@ -1,6 +1,8 @@
 // One declared field of the definitions schema, and the engine's field types.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,33 +19,44 @@ namespace vornask::core::definitions::schema {
 
 using JsonValue = platform::json::Value;
 
-// The base type keyword of a node. A struct around the enumeration so that
-// the keyword's name travels with it.
-struct SchemaType {
-  enum Value : std::uint8_t { string, number, integer, boolean, object, array };
-  Value value = string;
+// A keyword enumeration that carries its names: `T::x` constants that a
+// switch takes, name() and an exact, case-sensitive from_name().
+template <class Self, class E>
+struct Keyword {
+  E value{};
 
-  constexpr SchemaType() = default;
-  constexpr SchemaType(Value v) : value(v) {}
-  constexpr operator Value() const { return value; }
+  constexpr Keyword() = default;
+  constexpr Keyword(E v) : value(v) {}
+  constexpr operator E() const { return value; }
 
-  std::string_view name() const;
-  // Exact, case-sensitive keyword.
-  static std::optional<SchemaType> from_name(std::string_view text);
+  std::string_view name() const { return Self::names[static_cast<std::size_t>(value)]; }
+  static std::optional<Self> from_name(std::string_view text) {
+    for (std::size_t i = 0; i < Self::names.size(); ++i) {
+      if (Self::names[i] == text) return Self(static_cast<E>(i));
+    }
+    return std::nullopt;
+  }
 };
 
-// How a bound value of a declared field is formatted.
-struct FieldType {
-  enum Value : std::uint8_t { string, number, currency, datetime, date, quantity, percentage, boolean, image };
-  Value value = string;
+enum class SchemaTypeValue : std::uint8_t { string, number, integer, boolean, object, array };
 
-  constexpr FieldType() = default;
-  constexpr FieldType(Value v) : value(v) {}
-  constexpr operator Value() const { return value; }
+// The base type keyword of a node.
+struct SchemaType : Keyword<SchemaType, SchemaTypeValue> {
+  using Keyword::Keyword;
+  using enum SchemaTypeValue;
+  static constexpr std::array<std::string_view, 6> names = {"string", "number", "integer",
+                                                            "boolean", "object", "array"};
+};
 
-  std::string_view name() const;
-  // Exactly the nine names; "date-time" is a `format` word, not a type name.
-  static std::optional<FieldType> from_name(std::string_view text);
+enum class FieldTypeValue : std::uint8_t { string, number, currency, datetime, date, quantity, percentage, boolean, image };
+
+// How a bound value of a declared field is formatted. "date-time" is a
+// `format` word, never a type name.
+struct FieldType : Keyword<FieldType, FieldTypeValue> {
+  using Keyword::Keyword;
+  using enum FieldTypeValue;
+  static constexpr std::array<std::string_view, 9> names = {
+      "string", "number", "currency", "datetime", "date", "quantity", "percentage", "boolean", "image"};
 };
 
 struct LabeledEnumValue {
