@@ -1,6 +1,7 @@
 #include "core/style/enums.hpp"
 
 #include "core/geometry/scan.hpp"
+#include "platform/yaml/error.hpp"
 
 namespace vornask::core::style::enums {
 
@@ -19,6 +20,20 @@ std::optional<TextDecoration> TextDecoration::parse(std::string_view text) {
     flag = true;
   }
   return out;
+}
+
+}  // namespace vornask::core::style::enums
+
+namespace vornask::core::style::enums {
+
+platform::yaml::Result<TextDecoration> read_text_decoration(platform::yaml::Input in) {
+  namespace yaml = platform::yaml;
+  constexpr std::string_view expected = "`none`, `underline`, `line_through`, or `underline line_through`";
+  const yaml::Node& n = in.node();
+  const bool is_text = in.on_stream() ? n.is_scalar() : n.kind() == yaml::Kind::String;
+  if (!is_text) return yaml::fail(in.invalid_type(expected));
+  if (auto decoration = TextDecoration::parse(n.text())) return *decoration;
+  return yaml::fail(yaml::invalid_value(yaml::describe_string(n.text()), expected));
 }
 
 }  // namespace vornask::core::style::enums

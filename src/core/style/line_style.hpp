@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/style/border.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::style {
 
@@ -19,5 +20,8 @@ struct LineStyle {
 
   friend bool operator==(const LineStyle&, const LineStyle&) = default;
 };
+
+// A mapping of the four keys or their sequence form, from buffered content.
+platform::yaml::Result<LineStyle> read_line_style(platform::yaml::Input in);
 
 }  // namespace vornask::core::style

@@ -1,5 +1,7 @@
 #include "core/style/style.hpp"
 
+#include "platform/yaml/record.hpp"
+
 namespace vornask::core::style {
 
 namespace inert {
@@ -56,6 +58,69 @@ std::vector<std::string_view> Style::ignored_shape_keys() const {
       {text_orientation.has_value(), "textOrientation"},
       {text_combine_upright.has_value(), "textCombineUpright"},
   });
+}
+
+}  // namespace vornask::core::style
+
+namespace vornask::core::style {
+namespace {
+
+namespace yaml = platform::yaml;
+
+constexpr auto style_record = yaml::record<Style>(
+    "Style", yaml::optional("fontSize", &Style::font_size, &length::read_length),
+    yaml::optional("fontFamily", &Style::font_family, yaml::text),
+    yaml::optional("lineHeight", &Style::line_height, yaml::f64), yaml::optional("color", &Style::color, yaml::text),
+    yaml::optional("textAlign", &Style::text_align, enums::read_text_align),
+    yaml::optional("verticalAlign", &Style::vertical_align, enums::read_vertical_align),
+    yaml::optional("lineBreak", &Style::line_break, enums::read_line_break),
+    yaml::optional("textSpacingTrim", &Style::text_spacing_trim, enums::read_text_spacing_trim),
+    yaml::optional("hangingPunctuation", &Style::hanging_punctuation, enums::read_hanging_punctuation),
+    yaml::optional("backgroundColor", &Style::background_color, yaml::text),
+    yaml::optional("borderWidth", &Style::border_width, &border::read_border_width),
+    yaml::optional("borderColor", &Style::border_color, &border::read_border_color),
+    yaml::optional("borderStyle", &Style::border_style, &border::read_border_style),
+    yaml::optional("borderRadius", &Style::border_radius, &length::read_length),
+    yaml::optional("textOverflow", &Style::text_overflow, enums::read_text_overflow),
+    yaml::optional("fontWeight", &Style::font_weight, enums::read_font_weight),
+    yaml::optional("fontStyle", &Style::font_style, enums::read_font_style),
+    yaml::optional("letterSpacing", &Style::letter_spacing, &read_letter_spacing),
+    yaml::optional("overflow", &Style::overflow, enums::read_overflow),
+    yaml::optional("textDecoration", &Style::text_decoration, &enums::read_text_decoration),
+    yaml::optional("opacity", &Style::opacity, yaml::f64),
+    yaml::optional("writingMode", &Style::writing_mode, writing::read_writing_mode),
+    yaml::optional("textOrientation", &Style::text_orientation, writing::read_text_orientation),
+    yaml::optional("textCombineUpright", &Style::text_combine_upright, &writing::read_text_combine_upright));
+
+}  // namespace
+
+yaml::Result<Style> read_style(yaml::Input in) { return style_record(in); }
+
+yaml::Result<std::optional<Style>> read_option_style(yaml::Input in) { return yaml::option(style_record)(in); }
+
+yaml::Result<std::optional<Style>> read_style_element(yaml::Input sequence, std::size_t index) {
+  if (sequence.kind() != yaml::Kind::Sequence || index >= sequence.node().size()) return std::optional<Style>{};
+  auto style = yaml::Element(sequence, index).read(style_record);
+  if (!style) return yaml::fail(std::move(style.error()));
+  return std::optional<Style>(std::move(*style));
+}
+
+yaml::Result<length::Length> read_letter_spacing(yaml::Input in) {
+  auto spacing = length::read_length(in);
+  if (spacing && spacing->form == length::Length::Form::Percent) {
+    return yaml::fail("letterSpacing does not take `%`; use pt, mm/cm/in, or em/rem");
+  }
+  return spacing;
+}
+
+yaml::Result<std::map<std::string, Style>> read_style_map_tracked(yaml::Input in) { return yaml::map(style_record)(in); }
+
+yaml::Result<std::optional<Style>> read_option_style_entry_tracked(const yaml::Entry& entry) {
+  return entry.read(&read_option_style);
+}
+
+yaml::Result<std::map<std::string, Style>> read_style_map_entry_tracked(const yaml::Entry& entry) {
+  return entry.read(&read_style_map_tracked);
 }
 
 }  // namespace vornask::core::style

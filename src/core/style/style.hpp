@@ -2,6 +2,7 @@
 // written. How styles combine and what unset keys fall back to is layout's.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "core/style/border.hpp"
 #include "core/style/enums.hpp"
 #include "core/style/writing.hpp"
+#include "platform/yaml/read.hpp"
 
 namespace vornask::core::style {
 
@@ -52,6 +54,27 @@ struct Style {
 
   friend bool operator==(const Style&, const Style&) = default;
 };
+
+// ---- Readers ----------------------------------------------------------------
+// One record serves both paths: buffered content (inline styles: a mapping
+// or the positional sequence form, text keys take strings only) and the
+// stream (named styles and `defaults.style`: a mapping or an empty value,
+// text keys take any scalar's text).
+
+platform::yaml::Result<Style> read_style(platform::yaml::Input in);
+// Null gives none (the table header's style, `defaults.style`).
+platform::yaml::Result<std::optional<Style>> read_option_style(platform::yaml::Input in);
+inline constexpr auto& read_option_style_tracked = read_option_style;
+// The element at `index` of a buffered sequence as a Style; none when the
+// sequence has no such element. A null element is refused.
+platform::yaml::Result<std::optional<Style>> read_style_element(platform::yaml::Input sequence, std::size_t index);
+// A length that is not a percentage.
+platform::yaml::Result<length::Length> read_letter_spacing(platform::yaml::Input in);
+// The named-style registry: a mapping (or an empty value) of name to Style.
+platform::yaml::Result<std::map<std::string, Style>> read_style_map_tracked(platform::yaml::Input in);
+// The two stream readers applied to the value of the entry being walked.
+platform::yaml::Result<std::optional<Style>> read_option_style_entry_tracked(const platform::yaml::Entry& entry);
+platform::yaml::Result<std::map<std::string, Style>> read_style_map_entry_tracked(const platform::yaml::Entry& entry);
 
 namespace inert {
 

@@ -1,5 +1,8 @@
 #include "core/style/writing.hpp"
 
+#include "platform/yaml/error.hpp"
+#include "platform/yaml/record.hpp"
+
 namespace vornask::core::style::writing {
 
 std::expected<TextCombineUpright, std::string> keyword(std::string_view text) {
@@ -12,6 +15,44 @@ std::expected<TextCombineUpright, std::string> keyword(std::string_view text) {
 std::expected<TextCombineUpright, std::string> digits_form(std::uint8_t count) {
   if (count >= 2 && count <= 4) return TextCombineUpright{TextCombineUpright::Kind::digits, count};
   return std::unexpected("textCombineUpright digits must be 2..=4, got " + std::to_string(count));
+}
+
+}  // namespace vornask::core::style::writing
+
+namespace vornask::core::style::writing {
+namespace {
+
+namespace yaml = platform::yaml;
+
+struct DigitsForm {
+  std::uint8_t digits = 0;
+};
+
+constexpr auto digits_record = yaml::record<DigitsForm>("DigitsForm", yaml::required("digits", &DigitsForm::digits, yaml::u8));
+
+template <class T>
+yaml::Result<T> lift(std::expected<T, std::string> r) {
+  if (!r) return yaml::fail(std::move(r.error()));
+  return std::move(*r);
+}
+
+}  // namespace
+
+yaml::Result<std::optional<WritingMode>> read_option_writing_mode(yaml::Input in) {
+  return yaml::option(read_writing_mode)(in);
+}
+
+yaml::Result<TextCombineUpright> read_text_combine_upright(yaml::Input in) {
+  const yaml::Node& n = in.node();
+  if (!n.tagged() && n.kind() == yaml::Kind::String) return lift(keyword(n.text()));
+  if (!n.tagged() && n.kind() == yaml::Kind::Mapping) {
+    // The record checks the key and the u8 range first, so a second key or
+    // a count over 255 is reported before the 2..=4 range.
+    auto form = digits_record(in);
+    if (!form) return yaml::fail(std::move(form.error()));
+    return lift(digits_form(form->digits));
+  }
+  return yaml::fail(yaml::invalid_type(yaml::describe(n), "`none`, `all`, or a map `{ digits: 2..=4 }`"));
 }
 
 }  // namespace vornask::core::style::writing
