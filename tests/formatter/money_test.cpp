@@ -8,11 +8,7 @@
 namespace vornask::formatter::format {
 namespace {
 
-using core::catalog::FieldSpec;
-using core::definitions::schema::FieldType;
-using platform::json::Value;
-using testing::en;
-using testing::ja;
+using namespace testing;
 using WarningKind = FormatWarning::Kind;
 
 struct Case {

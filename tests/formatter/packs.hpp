@@ -1,11 +1,18 @@
-// The built-in locale packs, read once per test program.
+// The built-in locale packs, read once per test program, and the names the
+// formatting tests share.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include "core/parse/catalog/catalog.hpp"
 #include "formatter/lang/lang.hpp"
+#include "platform/json/json.hpp"
 
 namespace vornask::formatter::testing {
+
+using core::catalog::FieldSpec;
+using core::definitions::schema::FieldType;
+using platform::json::Value;
 
 inline const lang::LangPack& builtin_pack(std::string_view id) {
   static const lang::LangPack ja = **lang::LangPack::builtin("ja-JP", std::nullopt);
