@@ -186,11 +186,11 @@ class Arena {
  public:
   T* allocate(std::size_t n) {
     if (n > Block / 4) {
-      big_.push_back(std::make_unique<T[]>(n));
+      big_.push_back(std::unique_ptr<T[]>(new T[n]));
       return big_.back().get();
     }
     if (blocks_.empty() || used_ + n > Block) {
-      blocks_.push_back(std::make_unique<T[]>(Block));
+      blocks_.push_back(std::unique_ptr<T[]>(new T[Block]));
       used_ = 0;
     }
     T* p = blocks_.back().get() + used_;
@@ -213,6 +213,7 @@ struct Document::Storage {
   Node empty_root;
   const Node* root = &empty_root;
   std::size_t written = 0;
+  std::uint64_t expanded = 0;
 };
 
 Document::Document(std::unique_ptr<Storage> storage) : storage_(std::move(storage)) {}
@@ -221,6 +222,7 @@ Document& Document::operator=(Document&&) noexcept = default;
 Document::~Document() = default;
 const Node& Document::root() const { return *storage_->root; }
 std::size_t Document::node_count() const { return storage_->written; }
+std::uint64_t Document::expanded_count() const { return storage_->expanded; }
 
 double Node::number() const {
   switch (kind_) {
@@ -233,9 +235,9 @@ double Node::number() const {
 
 const Node* Node::find(std::string_view key) const {
   if (kind_ != Kind::Mapping) return nullptr;
-  for (std::size_t i = 0; i < count_; ++i) {
-    const Node& k = *children_[2 * i];
-    if (k.kind_ == Kind::String && k.text_ == key) return children_[2 * i + 1];
+  for (std::size_t i = 0; i < size_; ++i) {
+    const Node& k = *value_.children[2 * i];
+    if (k.kind_ == Kind::String && k.text() == key) return value_.children[2 * i + 1];
   }
   return nullptr;
 }
@@ -297,22 +299,35 @@ class Builder {
   std::expected<Document, Error> run();
 
  private:
+  // What the budget and the nesting limit need of a node: the nodes of its
+  // expanded subtree and its expanded nesting height.
+  struct Size {
+    std::uint64_t weight = 1;
+    std::size_t height = 0;
+  };
   struct Open {
     Node* node;
     std::size_t first;  // index of its first child in pending_
     std::string anchor;
     std::unique_ptr<std::unordered_set<const Node*, KeyHash, KeyEq>> keys;
   };
+  struct Anchored {
+    const Node* node;  // null while the anchored collection is open
+    Size size;
+  };
 
   Error failure(std::string message, Mark mark, bool with_path);
   std::string current_path() const;
   std::string_view copy(const unsigned char* data, std::size_t size);
   Result<Node*> scalar(const yaml_event_t& event);
-  Result<void> add(const Node* node, Mark mark);
+  Result<void> add(const Node* node, Size size, Mark mark);
   Result<void> open(const yaml_event_t& event, Kind kind, const yaml_char_t* anchor, const yaml_char_t* tag);
   Result<void> close();
   Result<void> alias(const yaml_event_t& event);
-  void anchor(const yaml_char_t* name, const Node* node);
+  void anchor(const yaml_char_t* name, const Node* node, Size size);
+  void set_tag(Node* n, const yaml_char_t* tag) {
+    if (tag && *tag) n->tag_ = copy(tag, std::strlen(reinterpret_cast<const char*>(tag)) + 1).data();
+  }
   static Mark mark_of(const yaml_mark_t& m) {
     return {static_cast<std::uint32_t>(m.line + 1), static_cast<std::uint32_t>(m.column + 1)};
   }
@@ -321,9 +336,9 @@ class Builder {
   std::unique_ptr<Document::Storage> storage_;
   std::vector<Open> stack_;
   std::vector<const Node*> pending_;
-  std::unordered_map<std::string, const Node*> anchors_;
+  std::vector<Size> pending_sizes_;
+  std::unordered_map<std::string, Anchored> anchors_;
   std::uint64_t alias_added_ = 0;
-  bool have_root_ = false;
 };
 
 std::string Builder::current_path() const {
@@ -361,8 +376,12 @@ std::string_view Builder::copy(const unsigned char* data, std::size_t size) {
 Result<Node*> Builder::scalar(const yaml_event_t& event) {
   const auto& s = event.data.scalar;
   Node* n = storage_->nodes.allocate(1);
-  n->text_ = copy(s.value, s.length);
-  n->tag_ = s.tag ? copy(s.tag, std::strlen(reinterpret_cast<const char*>(s.tag))) : std::string_view{};
+  if (s.length > std::numeric_limits<std::uint32_t>::max())
+    return fail(failure("scalar longer than 4 GiB", mark_of(event.start_mark), true));
+  const std::string_view text = copy(s.value, s.length);
+  if (!text.empty()) n->text_ = text.data();
+  n->size_ = static_cast<std::uint32_t>(text.size());
+  set_tag(n, s.tag);
   n->mark_ = mark_of(event.start_mark);
   switch (s.style) {
     case YAML_SINGLE_QUOTED_SCALAR_STYLE: n->style_ = ScalarStyle::SingleQuoted; break;
@@ -372,29 +391,29 @@ Result<Node*> Builder::scalar(const yaml_event_t& event) {
     default: n->style_ = ScalarStyle::Plain; break;
   }
   Resolved r;
-  const std::string_view tag = n->tag_;
+  const std::string_view tag = n->tag();
   auto refuse = [&](std::string_view expected) {
-    return fail(failure(invalid_value(describe_string(n->text_), expected), mark_of(event.start_mark), true));
+    return fail(failure(invalid_value(describe_string(text), expected), mark_of(event.start_mark), true));
   };
   if (tag == tag_null) {
-    if (!is_null_word(n->text_) || n->text_.empty()) return refuse("null");
+    if (!is_null_word(text) || text.empty()) return refuse("null");
     r.kind = Kind::Null;
   } else if (tag == tag_bool) {
-    auto b = bool_word(n->text_);
+    auto b = bool_word(text);
     if (!b) return refuse("a boolean");
     r.kind = Kind::Bool;
     r.b = *b;
   } else if (tag == tag_int) {
-    if (!resolve_int(n->text_, r)) return refuse("an integer");
+    if (!resolve_int(text, r)) return refuse("an integer");
   } else if (tag == tag_float) {
-    if (resolve_int(n->text_, r)) {
+    if (resolve_int(text, r)) {
       r.f = r.kind == Kind::UInt ? static_cast<double>(r.u) : static_cast<double>(r.i);
       r.kind = Kind::Float;
-    } else if (!resolve_float(n->text_, r)) {
+    } else if (!resolve_float(text, r)) {
       return refuse("a float");
     }
   } else if ((tag.empty() || n->tagged()) && n->style_ == ScalarStyle::Plain) {
-    r = resolve_plain(n->text_);
+    r = resolve_plain(text);
   }
   n->kind_ = r.kind;
   switch (r.kind) {
@@ -409,10 +428,10 @@ Result<Node*> Builder::scalar(const yaml_event_t& event) {
   return n;
 }
 
-Result<void> Builder::add(const Node* node, Mark mark) {
+Result<void> Builder::add(const Node* node, Size size, Mark mark) {
   if (stack_.empty()) {
     storage_->root = node;
-    have_root_ = true;
+    storage_->expanded = size.weight;
     return {};
   }
   Open& top = stack_.back();
@@ -438,6 +457,7 @@ Result<void> Builder::add(const Node* node, Mark mark) {
     }
   }
   pending_.push_back(node);
+  pending_sizes_.push_back(size);
   return {};
 }
 
@@ -447,12 +467,12 @@ Result<void> Builder::open(const yaml_event_t& event, Kind kind, const yaml_char
   Node* n = storage_->nodes.allocate(1);
   n->kind_ = kind;
   n->mark_ = mark_of(event.start_mark);
-  n->tag_ = tag ? copy(tag, std::strlen(reinterpret_cast<const char*>(tag))) : std::string_view{};
+  set_tag(n, tag);
   ++storage_->written;
   Open o{n, pending_.size(), {}, nullptr};
   if (anchor_name) {
     o.anchor = reinterpret_cast<const char*>(anchor_name);
-    anchors_[o.anchor] = nullptr;  // open: an alias to it would be recursive
+    anchors_[o.anchor] = Anchored{nullptr, {}};  // open: an alias to it would be recursive
   }
   stack_.push_back(std::move(o));
   return {};
@@ -464,43 +484,42 @@ Result<void> Builder::close() {
   Node* n = o.node;
   const std::size_t count = pending_.size() - o.first;
   const Node** children = count ? storage_->children.allocate(count) : nullptr;
-  std::uint64_t weight = 1;
-  std::size_t height = 0;
+  Size size;
   bool tag_below = n->tagged();
   for (std::size_t i = 0; i < count; ++i) {
     const Node* c = pending_[o.first + i];
     children[i] = c;
-    weight += c->weight();
-    height = std::max(height, c->height());
+    size.weight += pending_sizes_[o.first + i].weight;
+    size.height = std::max(size.height, pending_sizes_[o.first + i].height);
     tag_below = tag_below || c->has_tag_below();
   }
+  ++size.height;
   pending_.resize(o.first);
-  n->children_ = children;
-  n->count_ = n->kind_ == Kind::Mapping ? count / 2 : count;
-  n->weight_ = weight;
-  n->height_ = static_cast<std::uint8_t>(height + 1);
+  pending_sizes_.resize(o.first);
+  n->value_.children = children;
+  n->size_ = static_cast<std::uint32_t>(n->kind_ == Kind::Mapping ? count / 2 : count);
   n->tag_below_ = tag_below;
-  if (!o.anchor.empty()) anchors_[o.anchor] = n;
-  return add(n, n->mark_);
+  if (!o.anchor.empty()) anchors_[o.anchor] = Anchored{n, size};
+  return add(n, size, n->mark_);
 }
 
-void Builder::anchor(const yaml_char_t* name, const Node* node) {
-  if (name) anchors_[reinterpret_cast<const char*>(name)] = node;
+void Builder::anchor(const yaml_char_t* name, const Node* node, Size size) {
+  if (name) anchors_[reinterpret_cast<const char*>(name)] = Anchored{node, size};
 }
 
 Result<void> Builder::alias(const yaml_event_t& event) {
   const std::string name = reinterpret_cast<const char*>(event.data.alias.anchor);
   auto it = anchors_.find(name);
   if (it == anchors_.end()) return fail(failure("unknown anchor `" + name + "`", mark_of(event.start_mark), true));
-  if (it->second == nullptr)
+  const Anchored target = it->second;
+  if (target.node == nullptr)
     return fail(failure("alias `" + name + "` refers to a node that holds it", mark_of(event.start_mark), true));
-  const Node* target = it->second;
-  if (stack_.size() + target->height() > max_depth)
+  if (stack_.size() + target.size.height > max_depth)
     return fail(failure(std::string(recursion_limit), mark_of(event.start_mark), false));
-  alias_added_ += target->weight();
+  alias_added_ += target.size.weight;
   if (alias_added_ > alias_budget_base + alias_budget_per_node * storage_->written)
     return fail(failure(std::string(alias_limit), mark_of(event.start_mark), false));
-  return add(target, mark_of(event.start_mark));
+  return add(target.node, target.size, mark_of(event.start_mark));
 }
 
 std::expected<Document, Error> Builder::run() {
@@ -544,8 +563,8 @@ std::expected<Document, Error> Builder::run() {
       case YAML_SCALAR_EVENT: {
         auto n = scalar(event);
         if (!n) return std::unexpected(std::move(n.error()));
-        anchor(event.data.scalar.anchor, *n);
-        step = add(*n, (*n)->mark_);
+        anchor(event.data.scalar.anchor, *n, Size{});
+        step = add(*n, Size{}, (*n)->mark_);
         break;
       }
       case YAML_SEQUENCE_START_EVENT:
@@ -568,23 +587,23 @@ std::expected<Document, Error> parse(std::string_view text) { return Builder(tex
 
 MappingWithout::MappingWithout(const Node& mapping, std::size_t skipped) : node_(mapping) {
   const std::size_t n = mapping.size();
-  node_.count_ = n - 1;
+  node_.size_ = static_cast<std::uint32_t>(n - 1);
   if (skipped == 0) {
-    node_.children_ = mapping.children_ + 2;
+    node_.value_.children = mapping.value_.children + 2;
   } else if (skipped + 1 < n) {
     children_.reserve(2 * (n - 1));
     for (std::size_t i = 0; i < n; ++i) {
       if (i == skipped) continue;
-      children_.push_back(mapping.children_[2 * i]);
-      children_.push_back(mapping.children_[2 * i + 1]);
+      children_.push_back(mapping.value_.children[2 * i]);
+      children_.push_back(mapping.value_.children[2 * i + 1]);
     }
-    node_.children_ = children_.data();
+    node_.value_.children = children_.data();
   }
 }
 
 SequenceTail::SequenceTail(const Node& sequence, std::size_t first) : node_(sequence) {
-  node_.children_ = sequence.children_ + first;
-  node_.count_ = sequence.size() - first;
+  node_.value_.children = sequence.value_.children + first;
+  node_.size_ = static_cast<std::uint32_t>(sequence.size() - first);
 }
 
 }  // namespace vornask::platform::yaml

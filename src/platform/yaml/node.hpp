@@ -69,19 +69,19 @@ class Node {
 
   // A scalar's text as the YAML layer delivers it (for every kind of
   // scalar: a plain 5 has the text "5"); empty for collections.
-  std::string_view text() const { return text_; }
+  std::string_view text() const { return is_scalar() ? std::string_view(text_, size_) : std::string_view{}; }
   ScalarStyle style() const { return style_; }
   bool plain() const { return style_ == ScalarStyle::Plain; }
   // A plain scalar with no text and no tag: a key followed by nothing.
-  bool empty_value() const { return kind_ == Kind::Null && plain() && text_.empty() && tag_.empty(); }
+  bool empty_value() const { return kind_ == Kind::Null && plain() && size_ == 0 && *tag_ == 0; }
 
   // The tag as libyaml resolved it ("!center", "tag:yaml.org,2002:str"),
   // empty when the node has none.
   std::string_view tag() const { return tag_; }
   // Whether the node carries a local tag (one "!" and a name).
-  bool tagged() const { return tag_.size() > 1 && tag_[0] == '!'; }
+  bool tagged() const { return tag_[0] == '!' && tag_[1] != 0; }
   // The name of a local tag without its "!", empty when there is none.
-  std::string_view local_tag() const { return tagged() ? tag_.substr(1) : std::string_view{}; }
+  std::string_view local_tag() const { return tagged() ? tag().substr(1) : std::string_view{}; }
   // Whether this node or any node below it carries a local tag.
   bool has_tag_below() const { return tag_below_; }
 
@@ -89,17 +89,12 @@ class Node {
   Mark mark() const { return mark_; }
 
   // Number of elements (Sequence) or entries (Mapping); 0 for scalars.
-  std::size_t size() const { return count_; }
-  const Node& element(std::size_t i) const { return *children_[i]; }
-  const Node& key(std::size_t i) const { return *children_[2 * i]; }
-  const Node& value(std::size_t i) const { return *children_[2 * i + 1]; }
+  std::size_t size() const { return is_collection() ? size_ : 0; }
+  const Node& element(std::size_t i) const { return *value_.children[i]; }
+  const Node& key(std::size_t i) const { return *value_.children[2 * i]; }
+  const Node& value(std::size_t i) const { return *value_.children[2 * i + 1]; }
   // The value of the first entry whose key is the string `key`.
   const Node* find(std::string_view key) const;
-
-  // Nodes in the expanded subtree (aliases counted as what they name).
-  std::uint64_t weight() const { return weight_; }
-  // Nesting height of the expanded subtree: 0 for a scalar.
-  std::size_t height() const { return height_; }
 
  private:
   friend class Builder;
@@ -111,18 +106,16 @@ class Node {
     std::uint64_t u;
     std::int64_t i;
     double f;
+    const Node* const* children;  // collections; a mapping holds key, value, key, value, ...
   };
 
-  std::string_view text_;
-  std::string_view tag_;
-  const Node* const* children_ = nullptr;  // mapping: key, value, key, value, ...
-  std::size_t count_ = 0;
-  std::uint64_t weight_ = 1;
+  const char* text_ = "";
+  const char* tag_ = "";  // NUL-terminated
   Value value_{.u = 0};
   Mark mark_;
+  std::uint32_t size_ = 0;  // text bytes of a scalar, elements or entries of a collection
   Kind kind_ = Kind::Null;
   ScalarStyle style_ = ScalarStyle::Plain;
-  std::uint8_t height_ = 0;
   bool tag_below_ = false;
 };
 
@@ -143,6 +136,8 @@ class Document {
   const Node& root() const;
   // Nodes written in the text (aliases not counted).
   std::size_t node_count() const;
+  // Nodes of the tree with every alias counted as the nodes it names.
+  std::uint64_t expanded_count() const;
 
  private:
   friend class Builder;

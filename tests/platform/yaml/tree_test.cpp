@@ -143,7 +143,7 @@ TEST(YamlTree, AliasesStandForTheAnchoredNode) {
   EXPECT_EQ(r.value(1).value(0).unsigned_value(), 10u);
   EXPECT_EQ(r.value(1).mark(), (y::Mark{1, 7}));
   EXPECT_EQ(r.value(2).element(1).unsigned_value(), 1u);
-  EXPECT_EQ(r.weight(), 17u);
+  EXPECT_EQ(doc.expanded_count(), 17u);
   // A later anchor of the same name replaces the earlier one.
   EXPECT_EQ(must_parse("a: &x 1\nb: &x 2\nc: *x\n").root().value(2).unsigned_value(), 2u);
   // Depth seen through an alias counts against the limit.
@@ -161,7 +161,7 @@ TEST(YamlTree, AliasExpansionBudget) {
   fine += "*a]\n";
   auto doc = y::parse(fine);
   ASSERT_TRUE(doc) << doc.error().text();
-  EXPECT_GT(doc->root().weight(), 900'000u);
+  EXPECT_GT(doc->expanded_count(), 900'000u);
 
   // "Billion laughs": nine levels of nine aliases fail at once.
   std::string laughs = "l0: &l0 [lol, lol, lol, lol, lol, lol, lol, lol, lol]\n";
