@@ -106,6 +106,11 @@ TEST(Overlay, MergesMappingsKeyByKeyAndReplacesEverythingElse) {
   const LangPack added = builtin("en", "units:\n  box: &b {one: box, other: boxes}\n  crate: *b\n");
   EXPECT_EQ(added.units.at("item").other, "items");
   EXPECT_EQ(added.units.at("crate").other, "boxes");
+
+  // Texts survive the merge byte for byte, whatever they hold.
+  const LangPack texts = builtin("en", "dayPeriods: [\"a\\u0085b\\u2028c\\uFEFF\", \"x\\ty\\\"\\\\\", \"\\0\\x7f\", 日本]\n");
+  EXPECT_EQ(texts.day_periods,
+            (std::vector<std::string>{"a\u0085b\u2028c\uFEFF", "x\ty\"\\", std::string("\0\x7f", 2), "日本"}));
 }
 
 TEST(Overlay, FailuresOfTheMergedPack) {
@@ -121,6 +126,8 @@ TEST(Overlay, FailuresOfTheMergedPack) {
       {"currency: {XYZ: {name: x}}", nullptr},
       {"- a\n- b\n", nullptr},
       {"a: [", nullptr},
+      {"1: x", nullptr},
+      {"weekdaysShort: [1, 2]", nullptr},
   };
   for (const auto& c : cases) {
     const auto error = builtin_error("ja-JP", c.overlay);
@@ -131,6 +138,10 @@ TEST(Overlay, FailuresOfTheMergedPack) {
   }
   EXPECT_NE(builtin_error("en", "currency: {XYZ: {name: x}}").text().find("missing field `symbol`"), std::string::npos);
   EXPECT_NE(builtin_error("en", "- a\n").text().find("struct LangPack"), std::string::npos);
+  EXPECT_NE(builtin_error("en", "1: x").text().find("field identifier"), std::string::npos);
+  // A merged value holds typed scalars; the text of a pack reads any scalar as text.
+  EXPECT_EQ(LangPack::from_yaml_str("id: x\nweekdaysShort: [1, 2]")->weekdays_short,
+            (std::vector<std::string>{"1", "2"}));
 }
 
 TEST(Overlay, HoldsTheInputCap) {
