@@ -1,5 +1,6 @@
 #include "core/geometry/edges.hpp"
 
+#include "core/geometry/checked.hpp"
 #include "core/geometry/scan.hpp"
 #include "core/geometry/sides.hpp"
 #include "diagnostics/echo.hpp"
@@ -49,22 +50,11 @@ namespace {
 
 namespace yaml = platform::yaml;
 
-// A number node as points.
-yaml::Result<Length> number_points(const yaml::Node& n) {
-  auto l = length::points(n.number());
-  if (!l) return yaml::fail(std::move(l.error()));
-  return *l;
-}
-
 }  // namespace
 
 yaml::Result<EdgeValue> read_edge_value(yaml::Input in) {
   const yaml::Node& n = in.node();
-  if (!n.tagged() && n.is_number()) {
-    auto l = number_points(n);
-    if (!l) return yaml::fail(std::move(l.error()));
-    return EdgeValue::of(*l);
-  }
+  if (!n.tagged() && n.is_number()) return checked::lift(length::points(n.number()), &EdgeValue::of);
   if (!n.tagged() && n.kind() == yaml::Kind::String) {
     if (scan::trim_white_space(n.text()) == "auto") return EdgeValue::auto_();
     auto l = length::parse_length_text(n.text());
@@ -87,11 +77,7 @@ yaml::Result<EdgeSpec> read_edge_map(yaml::Input in) {
 yaml::Result<EdgeSpec> read_edge_spec(yaml::Input in) {
   const yaml::Node& n = in.node();
   if (!n.tagged()) {
-    if (n.is_number()) {
-      auto spec = all_sides(n.number());
-      if (!spec) return yaml::fail(std::move(spec.error()));
-      return *spec;
-    }
+    if (n.is_number()) return checked::lift(all_sides(n.number()));
     if (n.kind() == yaml::Kind::String) {
       return yaml::fail(
           "margin/padding take a number (all sides) or a { top/right/bottom/left } mapping (`margin: { left: auto }` "

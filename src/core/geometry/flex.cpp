@@ -1,5 +1,6 @@
 #include "core/geometry/flex.hpp"
 
+#include "core/geometry/checked.hpp"
 #include "core/geometry/scan.hpp"
 #include "diagnostics/echo.hpp"
 
@@ -17,20 +18,8 @@ std::expected<FlexBasis, std::string> flex_basis_try_from(const BasisRepr& repr)
                          "`: expected `content` or 0");
 }
 
-}  // namespace vornask::core::geometry::flex
-
-namespace vornask::core::geometry::flex {
-namespace {
-namespace yaml = platform::yaml;
-constexpr auto basis_repr = yaml::untagged<BasisRepr>("BasisRepr", yaml::f64, yaml::text);
-}  // namespace
-
-yaml::Result<FlexBasis> read_flex_basis(yaml::Input in) {
-  auto repr = basis_repr(in);
-  if (!repr) return yaml::fail(std::move(repr.error()));
-  auto basis = flex_basis_try_from(*repr);
-  if (!basis) return yaml::fail(std::move(basis.error()));
-  return *basis;
+platform::yaml::Result<FlexBasis> read_flex_basis(platform::yaml::Input in) {
+  return checked::read_then(in, checked::number_or_text("BasisRepr"), &flex_basis_try_from);
 }
 
 }  // namespace vornask::core::geometry::flex

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/geometry/checked.hpp"
 #include "core/geometry/scan.hpp"
 #include "diagnostics/echo.hpp"
 #include "platform/yaml/choice.hpp"
@@ -34,17 +35,11 @@ std::expected<GridTrack, std::string> GridTrack::try_from(const TrackRepr& repr)
 }  // namespace vornask::core::geometry::grid::track
 
 namespace vornask::core::geometry::grid {
-namespace {
+
 namespace yaml = platform::yaml;
-constexpr auto track_repr = yaml::untagged<TrackRepr>("TrackRepr", yaml::f64, yaml::text);
-}  // namespace
 
 yaml::Result<GridTrack> read_grid_track(yaml::Input in) {
-  auto repr = track_repr(in);
-  if (!repr) return yaml::fail(std::move(repr.error()));
-  auto track = GridTrack::try_from(*repr);
-  if (!track) return yaml::fail(std::move(track.error()));
-  return *track;
+  return checked::read_then(in, checked::number_or_text("TrackRepr"), &GridTrack::try_from);
 }
 
 yaml::Result<TrackSpec> read_track_spec(yaml::Input in) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/geometry/checked.hpp"
 #include "core/geometry/scan.hpp"
 #include "diagnostics/echo.hpp"
 #include "platform/yaml/choice.hpp"
@@ -78,17 +79,10 @@ std::expected<Length, std::string> parse_length_text(std::string_view text) {
 
 std::expected<Length, std::string> points(double number) { return finite(Length::pt(number), number); }
 
-namespace {
 namespace yaml = platform::yaml;
-constexpr auto length_repr = yaml::untagged<LengthRepr>("LengthRepr", yaml::f64, yaml::text);
-}  // namespace
 
 yaml::Result<Length> read_length(yaml::Input in) {
-  auto repr = length_repr(in);
-  if (!repr) return yaml::fail(std::move(repr.error()));
-  auto length = Length::try_from(*repr);
-  if (!length) return yaml::fail(std::move(length.error()));
-  return *length;
+  return checked::read_then(in, checked::number_or_text("LengthRepr"), &Length::try_from);
 }
 
 yaml::Result<std::optional<Length>> read_option_length(yaml::Input in) {

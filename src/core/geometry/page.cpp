@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/geometry/checked.hpp"
 #include "diagnostics/echo.hpp"
 #include "platform/yaml/record.hpp"
 
@@ -91,11 +92,7 @@ yaml::Result<PageSize::Custom> read_page_size_repr(yaml::Input in) {
 }
 
 yaml::Result<PageSize> read_page_size(yaml::Input in) {
-  auto repr = size_repr(in);
-  if (!repr) return yaml::fail(std::move(repr.error()));
-  auto size = PageSize::try_from(PageSizeRepr{std::move(*repr)});
-  if (!size) return yaml::fail(std::move(size.error()));
-  return *size;
+  return checked::read_then(in, size_repr, [](auto written) { return PageSize::try_from(PageSizeRepr{std::move(written)}); });
 }
 
 yaml::Result<PageSpec> read_page_spec_tracked(yaml::Input in) { return page_spec(in); }

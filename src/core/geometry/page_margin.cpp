@@ -1,5 +1,6 @@
 #include "core/geometry/page_margin.hpp"
 
+#include "core/geometry/checked.hpp"
 #include "diagnostics/echo.hpp"
 #include "platform/yaml/error.hpp"
 
@@ -49,9 +50,7 @@ yaml::Result<PageMargin> read_page_margin(yaml::Input in) {
       case yaml::Kind::NegInt:
       case yaml::Kind::Float: {
         if (n.number() < 0) return yaml::fail(std::string(negative_margin));
-        auto spec = edges::all_sides(n.number());
-        if (!spec) return yaml::fail(std::move(spec.error()));
-        return PageMargin{*spec};
+        return checked::lift(edges::all_sides(n.number()), [](edges::EdgeSpec s) { return PageMargin{s}; });
       }
       case yaml::Kind::String:
         return yaml::fail(

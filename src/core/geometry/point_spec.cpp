@@ -1,5 +1,6 @@
 #include "core/geometry/point_spec.hpp"
 
+#include "core/geometry/checked.hpp"
 #include "platform/yaml/choice.hpp"
 #include "platform/yaml/record.hpp"
 
@@ -37,12 +38,6 @@ constexpr auto point_fields = yaml::record<PointFields>(
 
 }  // namespace
 
-yaml::Result<PointSpec> read_point_spec(yaml::Input in) {
-  auto fields = point_fields(in);
-  if (!fields) return yaml::fail(std::move(fields.error()));
-  auto spec = choose_form(std::move(*fields));
-  if (!spec) return yaml::fail(std::move(spec.error()));
-  return std::move(*spec);
-}
+yaml::Result<PointSpec> read_point_spec(yaml::Input in) { return checked::read_then(in, point_fields, &choose_form); }
 
 }  // namespace vornask::core::geometry::point_spec

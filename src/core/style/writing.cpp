@@ -1,5 +1,6 @@
 #include "core/style/writing.hpp"
 
+#include "core/geometry/checked.hpp"
 #include "platform/yaml/error.hpp"
 #include "platform/yaml/record.hpp"
 
@@ -30,12 +31,6 @@ struct DigitsForm {
 
 constexpr auto digits_record = yaml::record<DigitsForm>("DigitsForm", yaml::required("digits", &DigitsForm::digits, yaml::u8));
 
-template <class T>
-yaml::Result<T> lift(std::expected<T, std::string> r) {
-  if (!r) return yaml::fail(std::move(r.error()));
-  return std::move(*r);
-}
-
 }  // namespace
 
 yaml::Result<std::optional<WritingMode>> read_option_writing_mode(yaml::Input in) {
@@ -44,13 +39,11 @@ yaml::Result<std::optional<WritingMode>> read_option_writing_mode(yaml::Input in
 
 yaml::Result<TextCombineUpright> read_text_combine_upright(yaml::Input in) {
   const yaml::Node& n = in.node();
-  if (!n.tagged() && n.kind() == yaml::Kind::String) return lift(keyword(n.text()));
+  if (!n.tagged() && n.kind() == yaml::Kind::String) return checked::lift(keyword(n.text()));
   if (!n.tagged() && n.kind() == yaml::Kind::Mapping) {
     // The record checks the key and the u8 range first, so a second key or
     // a count over 255 is reported before the 2..=4 range.
-    auto form = digits_record(in);
-    if (!form) return yaml::fail(std::move(form.error()));
-    return lift(digits_form(form->digits));
+    return checked::read_then(in, digits_record, [](DigitsForm form) { return digits_form(form.digits); });
   }
   return yaml::fail(yaml::invalid_type(yaml::describe(n), "`none`, `all`, or a map `{ digits: 2..=4 }`"));
 }
