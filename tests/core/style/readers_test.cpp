@@ -348,6 +348,18 @@ TEST(ReadStyleMap, NamedStylesOnTheStream) {
   auto nested = styles("styles:\n  title:\n    fontSize: 12\n    color: [red]\n");
   ASSERT_FALSE(nested.has_value());
   EXPECT_EQ(nested.error().path(), "styles.title.color");
+  // Border failures: inside a side at the side, the others at the border key.
+  const std::pair<std::string, std::string> border_paths[] = {
+      {"styles: {s: {borderWidth: {top: '1'}}}", "styles.s.borderWidth.top"},
+      {"styles: {s: {borderWidth: {middle: 1}}}", "styles.s.borderWidth"},
+      {"styles: {s: {borderWidth: {top: -1}}}", "styles.s.borderWidth"},
+      {"styles: {s: {borderStyle: Dashed}}", "styles.s.borderStyle"},
+  };
+  for (const auto& [text, path] : border_paths) {
+    auto got = styles(text);
+    ASSERT_FALSE(got.has_value()) << text;
+    EXPECT_EQ(got.error().path(), path) << text;
+  }
   EXPECT_EQ(message_of(styles("styles: ~\n")), "invalid type: unit value, expected a map");
   EXPECT_EQ(message_of(styles("styles: [a]\n")), "invalid type: sequence, expected a map");
 
