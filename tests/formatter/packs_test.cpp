@@ -160,6 +160,29 @@ TEST(PackManifest, WritesOnlyWhatIsSetAndReadsItBack) {
   EXPECT_EQ(fonts::PackManifest::from_yaml(manifest.to_yaml()), manifest);
 }
 
+TEST(PackManifest, ReadsFacesStrictly) {
+  struct Case {
+    const char* faces;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"[{id: a, file: f, sha256: s, weight: Bold}]", "unknown variant `Bold`, expected `normal` or `bold`"},
+      {"[{id: a, file: f, sha256: s, style: oblique}]", "unknown variant `oblique`, expected `normal` or `italic`"},
+      {"[{file: f}]", "missing field `id`"},
+      {"[{id: a, sha256: s}]", "missing field `file`"},
+      {"[{id: a, file: f, sha256: s, size: 3}]", "unknown field `size`"},
+      {"[{id: a, file: ~, sha256: s}]", "invalid type: unit value, expected a string"},
+      {"[face]", "struct FontFaceDecl"},
+  };
+  for (const auto& c : cases) {
+    const auto out = fonts::PackManifest::from_yaml(std::string("version: 1\nlicense: x\nfaces: ") + c.faces);
+    ASSERT_FALSE(out) << c.faces;
+    EXPECT_NE(out.error().text().find(c.message), std::string::npos) << out.error().text();
+  }
+  const auto first_missing = fonts::PackManifest::from_yaml("faces: []");
+  EXPECT_EQ(first_missing.error().message(), "missing field `version`");
+}
+
 TEST(PackManifest, RefusesTextsOverTheCap) {
   const auto out = fonts::PackManifest::from_yaml(std::string(pack_input_cap + 1, ' '));
   ASSERT_FALSE(out);

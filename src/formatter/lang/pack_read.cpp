@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "formatter/lang/builtin.hpp"
 #include "formatter/lang/lang.hpp"
 #include "formatter/lang/merge.hpp"
