@@ -4,7 +4,6 @@
 #include <array>
 #include <span>
 
-#include "diagnostics/echo.hpp"
 #include "formatter/lang/calendar.hpp"
 
 namespace vornask::formatter::format::datetime {
