@@ -118,6 +118,14 @@ Result<Input> ensure_captured(Input in) {
   return in;
 }
 
+Result<Walk> walkable(Input in, Kind kind, std::string_view expected) {
+  auto ready = ensure_captured(in);
+  if (!ready) return fail(std::move(ready.error()));
+  if (ready->is_empty_value()) return Walk{*ready, 0};
+  if (ready->kind() != kind) return fail(ready->invalid_type(expected));
+  return Walk{*ready, ready->node().size()};
+}
+
 Error& from_buffer(Error& error, const Input& in) {
   if (in.on_stream()) error.from_buffer();
   return error;

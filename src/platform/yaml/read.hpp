@@ -296,6 +296,14 @@ Frame root_frame(const Document& doc);
 Result<Input> ensure_captured(Input in);
 // Marks a failure raised inside buffered content.
 Error& from_buffer(Error& error, const Input& in);
+// A collection ready to walk: captured where needed, and its number of
+// elements or entries (0 for an empty value on the stream); a node of
+// another kind fails with "invalid type: {}, expected {expected}".
+struct Walk {
+  Input input;
+  std::size_t count;
+};
+Result<Walk> walkable(Input in, Kind kind, std::string_view expected);
 }  // namespace detail
 
 template <class R>
@@ -353,32 +361,27 @@ Result<value_of<R>> Entry::read(const R& reader) const {
   return r;
 }
 
-template <class F>
-Result<void> for_each_element(Input in, std::string_view expected, F&& f) {
-  auto ready = detail::ensure_captured(in);
-  if (!ready) return fail(std::move(ready.error()));
-  in = *ready;
-  if (in.is_empty_value()) return {};
-  if (in.kind() != Kind::Sequence) return fail(in.invalid_type(expected));
-  for (std::size_t i = 0; i < in.node().size(); ++i) {
-    auto r = f(Element(in, i));
+namespace detail {
+template <class Place, class F>
+Result<void> walk_each(Input in, Kind kind, std::string_view expected, F& f) {
+  auto walk = walkable(in, kind, expected);
+  if (!walk) return fail(std::move(walk.error()));
+  for (std::size_t i = 0; i < walk->count; ++i) {
+    auto r = f(Place(walk->input, i));
     if (!r) return r;
   }
   return {};
 }
+}  // namespace detail
+
+template <class F>
+Result<void> for_each_element(Input in, std::string_view expected, F&& f) {
+  return detail::walk_each<Element>(in, Kind::Sequence, expected, f);
+}
 
 template <class F>
 Result<void> for_each_entry(Input in, std::string_view expected, F&& f) {
-  auto ready = detail::ensure_captured(in);
-  if (!ready) return fail(std::move(ready.error()));
-  in = *ready;
-  if (in.is_empty_value()) return {};
-  if (in.kind() != Kind::Mapping) return fail(in.invalid_type(expected));
-  for (std::size_t i = 0; i < in.node().size(); ++i) {
-    auto r = f(Entry(in, i));
-    if (!r) return r;
-  }
-  return {};
+  return detail::walk_each<Entry>(in, Kind::Mapping, expected, f);
 }
 
 template <class T>

@@ -118,10 +118,9 @@ class Record {
  private:
   Result<T> read_mapping(Input in) const;
   Result<T> read_sequence(Input in) const;
-  template <std::size_t I>
-  Result<void> read_at(T& out, const Entry& entry) const;
-  template <std::size_t I>
-  Result<void> read_element(T& out, const Element& element) const;
+  // Reads field I from an Entry or an Element; an optional field skips null.
+  template <std::size_t I, class Place>
+  Result<void> read_at(T& out, const Place& place, bool null) const;
   template <std::size_t... I>
   Result<void> dispatch(std::size_t index, T& out, const Entry& entry, std::index_sequence<I...>) const;
 
@@ -155,11 +154,11 @@ Result<T> Record<T, F...>::operator()(Input in) const {
 }
 
 template <class T, class... F>
-template <std::size_t I>
-Result<void> Record<T, F...>::read_at(T& out, const Entry& entry) const {
+template <std::size_t I, class Place>
+Result<void> Record<T, F...>::read_at(T& out, const Place& place, bool null) const {
   const auto& field = std::get<I>(fields_);
-  if (field.presence == Presence::optional && entry.value_is_null()) return {};
-  auto v = entry.read(field.reader);
+  if (field.presence == Presence::optional && null) return {};
+  auto v = place.read(field.reader);
   if (!v) return fail(std::move(v.error()));
   out.*field.member = std::move(*v);
   return {};
@@ -170,7 +169,7 @@ template <std::size_t... I>
 Result<void> Record<T, F...>::dispatch(std::size_t index, T& out, const Entry& entry,
                                        std::index_sequence<I...>) const {
   Result<void> r;
-  (void)((index == I ? (r = read_at<I>(out, entry), true) : false) || ...);
+  (void)((index == I ? (r = read_at<I>(out, entry, entry.value_is_null()), true) : false) || ...);
   return r;
 }
 
@@ -196,17 +195,6 @@ Result<T> Record<T, F...>::read_mapping(Input in) const {
 }
 
 template <class T, class... F>
-template <std::size_t I>
-Result<void> Record<T, F...>::read_element(T& out, const Element& element) const {
-  const auto& field = std::get<I>(fields_);
-  if (field.presence == Presence::optional && element.is_null()) return {};
-  auto v = element.read(field.reader);
-  if (!v) return fail(std::move(v.error()));
-  out.*field.member = std::move(*v);
-  return {};
-}
-
-template <class T, class... F>
 Result<T> Record<T, F...>::read_sequence(Input in) const {
   T out{};
   const std::size_t count = in.node().size();
@@ -214,7 +202,7 @@ Result<T> Record<T, F...>::read_sequence(Input in) const {
     Result<void> r;
     if (i < count) {
       [&]<std::size_t... I>(std::index_sequence<I...>) {
-        (void)((i == I ? (r = read_element<I>(out, Element(in, I)), true) : false) || ...);
+        (void)((i == I ? (r = read_at<I>(out, Element(in, I), Element(in, I).is_null()), true) : false) || ...);
       }(std::index_sequence_for<F...>{});
     } else if (presences_[i] == Presence::required) {
       r = fail(invalid_length(i, detail::sequence_description(name_, size)));
