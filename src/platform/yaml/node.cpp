@@ -269,19 +269,34 @@ bool same_value(const Node& a, const Node& b) {
 
 namespace {
 
-struct KeyHash {
-  std::size_t operator()(const Node* n) const {
-    std::size_t h = static_cast<std::size_t>(n->kind()) * 0x9e3779b97f4a7c15ULL;
-    switch (n->kind()) {
-      case Kind::Bool: return h ^ n->boolean();
-      case Kind::UInt: return h ^ std::hash<std::uint64_t>{}(n->unsigned_value());
-      case Kind::NegInt: return h ^ std::hash<std::int64_t>{}(n->negative_value());
-      case Kind::String: return h ^ std::hash<std::string_view>{}(n->text());
-      case Kind::Sequence:
-      case Kind::Mapping: return h ^ n->size();
-      default: return h;
-    }
+// Hashes the whole key, so that keys of one shape spread over the buckets;
+// the work is bounded by the nodes the keys expand to, which the alias
+// budget caps.
+std::size_t hash_value(const Node& n) {
+  std::size_t h = static_cast<std::size_t>(n.kind()) * 0x9e3779b97f4a7c15ULL ^ std::hash<std::string_view>{}(n.tag());
+  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  switch (n.kind()) {
+    case Kind::Bool: mix(n.boolean()); break;
+    case Kind::UInt: mix(std::hash<std::uint64_t>{}(n.unsigned_value())); break;
+    case Kind::NegInt: mix(std::hash<std::int64_t>{}(n.negative_value())); break;
+    case Kind::Float: mix(std::isnan(n.float_value()) ? 0 : std::hash<double>{}(n.float_value())); break;
+    case Kind::String: mix(std::hash<std::string_view>{}(n.text())); break;
+    case Kind::Sequence:
+      for (std::size_t i = 0; i < n.size(); ++i) mix(hash_value(n.element(i)));
+      break;
+    case Kind::Mapping:
+      for (std::size_t i = 0; i < n.size(); ++i) {
+        mix(hash_value(n.key(i)));
+        mix(hash_value(n.value(i)));
+      }
+      break;
+    case Kind::Null: break;
   }
+  return h;
+}
+
+struct KeyHash {
+  std::size_t operator()(const Node* n) const { return hash_value(*n); }
 };
 struct KeyEq {
   bool operator()(const Node* a, const Node* b) const { return same_value(*a, *b); }
@@ -483,6 +498,8 @@ Result<void> Builder::close() {
   stack_.pop_back();
   Node* n = o.node;
   const std::size_t count = pending_.size() - o.first;
+  if (count > std::numeric_limits<std::uint32_t>::max())
+    return fail(failure("collection with more than 4294967295 children", n->mark_, true));
   const Node** children = count ? storage_->children.allocate(count) : nullptr;
   Size size;
   bool tag_below = n->tagged();

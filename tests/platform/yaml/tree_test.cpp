@@ -119,6 +119,12 @@ TEST(YamlTree, Refusals) {
   for (const Case& c : cases) EXPECT_EQ(refusal(c.text), c.message) << c.text;
   // A key that differs only by kind is another key.
   EXPECT_EQ(refusal("{1: a, '1': b, true: c, 'true': d}"), "accepted");
+  // Large mappings check through a hash set, collection keys included.
+  std::string many = "{";
+  for (int i = 0; i < 40'000; ++i) many += "[k" + std::to_string(i) + "]: 1, ";
+  EXPECT_EQ(refusal(many + "}"), "accepted");
+  EXPECT_EQ(refusal(many + "[k3]: 2}"),
+            "mapping holds the same key twice at line 1 column " + std::to_string(many.size() + 1));
 }
 
 TEST(YamlTree, NestingLimit) {
