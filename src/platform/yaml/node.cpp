@@ -169,13 +169,16 @@ bool resolve_float(std::string_view s, Resolved& out) {
 
 Resolved resolve_plain(std::string_view s) {
   Resolved r;
-  if (is_null_word(s)) {
-    r.kind = Kind::Null;
-  } else if (auto b = bool_word(s)) {
-    r.kind = Kind::Bool;
-    r.b = *b;
-  } else if (!resolve_int(s, r) && !resolve_float(s, r)) {
-    r.kind = Kind::String;
+  const char c = s.empty() ? '~' : s[0];
+  if (c == '~' || c == 'n' || c == 'N' || c == 't' || c == 'T' || c == 'f' || c == 'F') {
+    if (is_null_word(s)) {
+      r.kind = Kind::Null;
+    } else if (auto b = bool_word(s)) {
+      r.kind = Kind::Bool;
+      r.b = *b;
+    }
+  } else if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.') {
+    if (!resolve_int(s, r) && !resolve_float(s, r)) r.kind = Kind::String;
   }
   return r;
 }
