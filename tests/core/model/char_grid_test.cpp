@@ -5,6 +5,7 @@
 
 #include "core/model/char_grid.hpp"
 #include "core/model/item.hpp"
+#include "core/model/item_failures.hpp"
 #include "core/model/reading.hpp"
 
 namespace vornask::core::template_ {
@@ -15,9 +16,6 @@ using char_grid::CharGridSpec;
 using char_grid::KinsokuMode;
 using char_grid::Markup;
 using testing::body_record;
-using testing::Failure;
-using testing::in_body;
-using testing::read_fails;
 
 CharGridSpec counts(std::uint64_t chars_per_line, std::uint64_t lines) {
   CharGridSpec g;
@@ -116,10 +114,7 @@ TEST(CharGridItem, Failures) {
       {"[char_grid, ~, ~, ~, ~, ~, {}, [1, 1], ~, ~, ~, ~, [], {}, x]",
        "invalid length 14, expected 13 elements in sequence"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.item);
-    EXPECT_EQ(read_fails(in_body(c.item)), (Failure{c.message, "sections.body"}));
-  }
+  for (const Case& c : cases) testing::expect_item_fails(c.item, c.message);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/model/container.hpp"
 #include "core/model/item.hpp"
+#include "core/model/item_failures.hpp"
 #include "core/model/reading.hpp"
 
 namespace vornask::core::template_ {
@@ -13,7 +14,6 @@ namespace {
 using imposition::ContainerItem;
 using testing::body_record;
 using testing::Failure;
-using testing::in_body;
 using testing::in_header;
 using testing::read_fails;
 
@@ -64,6 +64,29 @@ TEST(ContainerItem, ChildrenNestToAnyDepth) {
   EXPECT_EQ(outer.items[1].kind(), ItemKind::rect);
 }
 
+// The reader has no depth limit of its own: whatever the YAML layer admits
+// (parsing refuses containers nested deeper than 32 before reading) reads,
+// through containers, table column cells and repeat cells alike.
+TEST(ContainerItem, NestingAsDeepAsYamlAllowsReads) {
+  constexpr int cycles = 12;  // 10 YAML levels each, under the YAML layer's limit
+  std::string item = "{type: text, text: leaf}";
+  for (int i = 0; i < cycles; ++i) {
+    item = "{type: repeat, data: {key: k}, cell: {items: [" + item + "]}}";
+    item = "{type: table, data: {key: k}, columns: [{cell: {items: [" + item + "]}}]}";
+    item = "{type: container, items: [" + item + "]}";
+  }
+  Item read = testing::body_item(item);
+  for (int i = 0; i < cycles; ++i) {
+    const auto& container = std::get<ContainerItem>(read.value);
+    ASSERT_EQ(container.items.size(), 1u);
+    const auto& table = *std::get<Owned<table::TableItem>>(container.items[0].value);
+    const auto& repeat = std::get<imposition::RepeatItem>(table.columns.at(0).cell->items.at(0).value);
+    Item next = repeat.cell.items.at(0);
+    read = std::move(next);
+  }
+  EXPECT_EQ(std::get<items::TextItem>(read.value).text, "leaf");
+}
+
 TEST(ContainerItem, Failures) {
   const std::string unknown = "unknown field `{}`, expected " + std::string(container_keys);
   auto unknown_key = [&](std::string_view key) {
@@ -90,10 +113,7 @@ TEST(ContainerItem, Failures) {
       {"{type: repeat, data: {key: rows}, cell: {type: container}}", unknown_key("type")},
       {"{type: repeat, data: {key: rows}, cell: 5}", "invalid type: integer `5`, expected struct ContainerItem"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.item);
-    EXPECT_EQ(read_fails(in_body(c.item)), (Failure{c.message, "sections.body"}));
-  }
+  for (const Case& c : cases) testing::expect_item_fails(c.item, c.message);
   // A band item is tracked down to its own element.
   EXPECT_EQ(read_fails(in_header("{type: container, items: ~}")),
             (Failure{"invalid type: unit value, expected a sequence", "sections.header.items[0]"}));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/model/item.hpp"
+#include "core/model/item_failures.hpp"
 #include "core/model/reading.hpp"
 #include "core/model/repeat.hpp"
 
@@ -16,9 +17,6 @@ using imposition::GridSpec;
 using imposition::RepeatItem;
 using repeat_flow::RepeatFlowItem;
 using testing::body_record;
-using testing::Failure;
-using testing::in_body;
-using testing::read_fails;
 
 TEST(RepeatItem, MinimalRepeatLeavesEveryOptionalKeyUnset) {
   const RepeatItem r = body_record<RepeatItem>("{type: repeat, data: {key: rows}, cell: {}}");
@@ -141,10 +139,7 @@ TEST(RepeatItem, Failures) {
       {"[repeat_flow, ~, ~, {key: c}, 2]", "invalid length 4, expected struct RepeatFlowItem with 5 elements"},
       {"[repeat_flow, ~, ~, {key: c}, 2, {}, x]", "invalid length 6, expected 5 elements in sequence"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.item);
-    EXPECT_EQ(read_fails(in_body(c.item)), (Failure{c.message, "sections.body"}));
-  }
+  for (const Case& c : cases) testing::expect_item_fails(c.item, c.message);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/model/item.hpp"
+#include "core/model/item_failures.hpp"
 #include "core/model/reading.hpp"
 #include "core/model/table.hpp"
 
@@ -11,17 +12,12 @@ namespace vornask::core::template_ {
 namespace {
 
 using table::EmptyBehavior;
-using table::HeaderGroup;
 using table::TableHeaderSpec;
 using table::TableItem;
 using table::column::Column;
 using table::column::ColumnType;
-using table::row::RowConditionalStyle;
 using table::row::RowSpec;
 using testing::body_item;
-using testing::Failure;
-using testing::in_body;
-using testing::read_fails;
 
 // The table of a body item written in flow style.
 TableItem table_of(std::string_view item) {
@@ -271,10 +267,7 @@ TEST(TableItem, Failures) {
       {table_with("row: {conditionalStyles: [[{key: a}, [], {}, x]]}"),
        "invalid length 4, expected 3 elements in sequence"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.item);
-    EXPECT_EQ(read_fails(in_body(c.item)), (Failure{c.message, "sections.body"}));
-  }
+  for (const Case& c : cases) testing::expect_item_fails(c.item, c.message);
 }
 
 }  // namespace
