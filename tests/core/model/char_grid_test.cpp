@@ -74,11 +74,7 @@ TEST(CharGridItem, Failures) {
       "one of `id`, `visible`, `box`, `text`, `data`, `bindings`, `grid`, `writingMode`, `kinsoku`, `markup`, "
       "`rubySize`, `styleNames`, `style`";
   const std::string grid_keys = "one of `charsPerLine`, `lines`, `cellSize`, `lineGap`, `charGap`";
-  struct Case {
-    const char* item;
-    std::string message;
-  };
-  const Case cases[] = {
+  const testing::ItemFailure cases[] = {
       {"{type: char_grid}", "missing field `grid`"},
       {"{type: char_grid, text: a}", "missing field `grid`"},
       {"{type: char_grid, grid: ~}", "invalid type: unit value, expected struct CharGridSpec"},
@@ -114,7 +110,7 @@ TEST(CharGridItem, Failures) {
       {"[char_grid, ~, ~, ~, ~, ~, {}, [1, 1], ~, ~, ~, ~, [], {}, x]",
        "invalid length 14, expected 13 elements in sequence"},
   };
-  for (const Case& c : cases) testing::expect_item_fails(c.item, c.message);
+  testing::expect_items_fail(cases);
 }
 
 }  // namespace

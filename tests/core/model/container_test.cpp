@@ -94,11 +94,7 @@ TEST(ContainerItem, Failures) {
     m.replace(m.find("{}"), 2, key);
     return m;
   };
-  struct Case {
-    const char* item;
-    std::string message;
-  };
-  const Case cases[] = {
+  const testing::ItemFailure cases[] = {
       {"{type: container, items: ~}", "invalid type: unit value, expected a sequence"},
       {"{type: container, styleNames: ~}", "invalid type: unit value, expected a sequence"},
       {"{type: container, style: ~}", "invalid type: unit value, expected struct Style"},
@@ -113,7 +109,7 @@ TEST(ContainerItem, Failures) {
       {"{type: repeat, data: {key: rows}, cell: {type: container}}", unknown_key("type")},
       {"{type: repeat, data: {key: rows}, cell: 5}", "invalid type: integer `5`, expected struct ContainerItem"},
   };
-  for (const Case& c : cases) testing::expect_item_fails(c.item, c.message);
+  testing::expect_items_fail(cases);
   // A band item is tracked down to its own element.
   EXPECT_EQ(read_fails(in_header("{type: container, items: ~}")),
             (Failure{"invalid type: unit value, expected a sequence", "sections.header.items[0]"}));

@@ -5,19 +5,29 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
-#include <string_view>
 
 #include "core/model/reading.hpp"
 
 namespace vornask::core::template_::testing {
 
-inline void expect_item_fails(std::string_view item, const std::string& message) {
-  SCOPED_TRACE(item);
-  EXPECT_EQ(read_fails(in_body(item)), (Failure{message, "sections.body"}));
-  auto tree = read_tree_item(item);
+// An item in flow style and the message it fails with.
+struct ItemFailure {
+  std::string item;
+  std::string message;
+};
+
+inline void expect_item_fails(const ItemFailure& c) {
+  SCOPED_TRACE(c.item);
+  EXPECT_EQ(read_fails(in_body(c.item)), (Failure{c.message, "sections.body"}));
+  auto tree = read_tree_item(c.item);
   ASSERT_FALSE(tree);
-  EXPECT_EQ(tree.error().message(), message);
+  EXPECT_EQ(tree.error().message(), c.message);
+}
+
+inline void expect_items_fail(std::span<const ItemFailure> cases) {
+  for (const ItemFailure& c : cases) expect_item_fails(c);
 }
 
 }  // namespace vornask::core::template_::testing

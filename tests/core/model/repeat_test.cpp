@@ -94,11 +94,7 @@ TEST(RepeatFlowItem, Reads) {
 
 TEST(RepeatItem, Failures) {
   const std::string repeat_keys = "one of `id`, `visible`, `data`, `breakBefore`, `cutMarks`, `grid`, `cell`";
-  struct Case {
-    const char* item;
-    std::string message;
-  };
-  const Case cases[] = {
+  const testing::ItemFailure cases[] = {
       {"{type: repeat, data: rows, cell: {}}", "invalid type: string \"rows\", expected struct Binding"},
       {"{type: repeat, data: 5, cell: {}}", "invalid type: integer `5`, expected struct Binding"},
       {"{type: repeat, cell: {}}", "missing field `data`"},
@@ -139,7 +135,7 @@ TEST(RepeatItem, Failures) {
       {"[repeat_flow, ~, ~, {key: c}, 2]", "invalid length 4, expected struct RepeatFlowItem with 5 elements"},
       {"[repeat_flow, ~, ~, {key: c}, 2, {}, x]", "invalid length 6, expected 5 elements in sequence"},
   };
-  for (const Case& c : cases) testing::expect_item_fails(c.item, c.message);
+  testing::expect_items_fail(cases);
 }
 
 }  // namespace

@@ -184,11 +184,7 @@ TEST(TableItem, Failures) {
   const std::string row_keys =
       "one of `minHeight`, `height`, `styleNames`, `style`, `alternateStyleNames`, `alternateStyle`, "
       "`conditionalStyles`";
-  struct Case {
-    std::string item;
-    std::string message;
-  };
-  const Case cases[] = {
+  const testing::ItemFailure cases[] = {
       // the table
       {"{type: table}", "missing field `data`"},
       {"{type: table, data: {key: items}}", "missing field `columns`"},
@@ -267,7 +263,7 @@ TEST(TableItem, Failures) {
       {table_with("row: {conditionalStyles: [[{key: a}, [], {}, x]]}"),
        "invalid length 4, expected 3 elements in sequence"},
   };
-  for (const Case& c : cases) testing::expect_item_fails(c.item, c.message);
+  testing::expect_items_fail(cases);
 }
 
 }  // namespace
