@@ -96,6 +96,8 @@ TEST(ContainerItem, Failures) {
   };
   const testing::ItemFailure cases[] = {
       {"{type: container, items: ~}", "invalid type: unit value, expected a sequence"},
+      // Nothing after the key is null too inside an item (a band takes it as an empty list).
+      {"{type: container, items: }", "invalid type: unit value, expected a sequence"},
       {"{type: container, styleNames: ~}", "invalid type: unit value, expected a sequence"},
       {"{type: container, style: ~}", "invalid type: unit value, expected struct Style"},
       {"{type: container, children: []}", unknown_key("children")},
@@ -107,6 +109,7 @@ TEST(ContainerItem, Failures) {
        "invalid type: integer `2024`, expected a string"},
       // Only an item takes `type`; a container in another place does not.
       {"{type: repeat, data: {key: rows}, cell: {type: container}}", unknown_key("type")},
+      {"{type: repeat_flow, data: {key: rows}, item: {type: container}}", unknown_key("type")},
       {"{type: repeat, data: {key: rows}, cell: 5}", "invalid type: integer `5`, expected struct ContainerItem"},
   };
   testing::expect_items_fail(cases);
