@@ -11,8 +11,8 @@ namespace vornask::authoring::sources {
 
 // The validate road: the texts parsed in the order definitions, template,
 // params, a fatal parse error standing as its one diagnostic, then the
-// validator's findings. Nothing while template parsing and the validator are
-// not in the engine yet.
+// validator's findings. Nothing when all three parse: the validator is not
+// in the engine yet.
 std::optional<diagnostics::Diagnostics> validate_strings(const std::optional<std::string>& definitions,
                                                          std::string_view template_text,
                                                          const std::optional<std::string>& params);

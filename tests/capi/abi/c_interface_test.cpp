@@ -155,9 +155,9 @@ TEST(CInterface, RequestChecksInOrder) {
 }
 
 TEST(CInterface, ARequestOfExactlyTheCapIsRead) {
-  std::string text = R"({"template":"")" + std::string(4'194'304 - 17, ' ') + "}";
-  ASSERT_EQ(text.size(), 4'194'304u - 2);
-  text += "  ";
+  std::string text = R"({"template":"sections: {body: {type: flow}}")" + std::string(4'194'304, ' ');
+  text.resize(4'194'304 - 1);
+  text += "}";
   Handle h;
   EXPECT_EQ(vornask_validate(bytes(text), text.size(), h.out()), 0);
   EXPECT_EQ(h.error(), not_built("validate", "validate"));
@@ -193,6 +193,47 @@ TEST(CInterface, OperationsNotBuiltYetSaySoWithStatus0) {
   {
     Handle h;
     expect_refused(vornask_preview(bytes(kRequest), kRequest.size(), h.out()), h, 0, not_built("preview", "preview"));
+  }
+}
+
+// The diagnostics text without the engine source locations ("origin"),
+// which move whenever the engine's code does.
+std::string without_origins(std::string text) {
+  for (std::size_t at = text.find(R"("origin":")"); at != std::string::npos; at = text.find(R"("origin":")", at)) {
+    std::size_t end = text.find('"', at + 10);
+    text.erase(at, end + 2 - at);
+  }
+  return text;
+}
+
+TEST(CInterface, ValidateReportsAFatalParseErrorAsItsOneDiagnostic) {
+  struct Case {
+    const char* name;
+    const char* request;
+    const char* diagnostics;
+  };
+  const Case cases[] = {
+      {"template without sections", R"({"template":""})",
+       R"({"items":[{"args":{"detail":"missing field `sections`","path":".","what":"template"},"category":"parse",)"
+       R"("code":"parse_error","message":"failed to parse template at `.`: missing field `sections`","path":".",)"
+       R"("severity":"error"}]})"},
+      {"definitions first, the template is not read",
+       R"({"template":"","definitions":"type: array\nproperties: {}","params":"{"})",
+       R"({"items":[{"args":{"detail":"the definitions root must be `type: object` with `properties`","path":"type",)"
+       R"("what":"definitions"},"category":"parse","code":"parse_error","message":"failed to parse definitions at )"
+       R"(`type`: the definitions root must be `type: object` with `properties`","path":"type","severity":"error"}]})"},
+      {"params last", R"({"template":"sections: {body: {type: flow}}","params":"a: .nan"})",
+       R"({"items":[{"args":{"what":"params"},"category":"parse","code":"non_finite_number","message":"params )"
+       R"(contains non-finite numbers (NaN/Infinity), which are not allowed","severity":"error"}]})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string_view text = c.request;
+    Handle h;
+    EXPECT_EQ(vornask_validate(bytes(text), text.size(), h.out()), 0);
+    EXPECT_EQ(h.success(), 0u);
+    EXPECT_EQ(h.error(), record("document", "the engine refused this document; see the diagnostics", "validate"));
+    EXPECT_EQ(without_origins(h.diagnostics()), c.diagnostics);
   }
 }
 
