@@ -29,18 +29,25 @@ function(vornask_module)
   target_link_libraries(${target} ${scope} ${M_DEPS} ${M_LIBS})
 endfunction()
 
-# One test program per module: every *.cpp below tests/DIR, linked with the
-# module (and EXTRA targets), each test registered with CTest.
-function(vornask_module_tests)
-  cmake_parse_arguments(T "" "NAME;DIR" "EXTRA" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${T_DIR}/*.cpp)
+# One test program from every *.cpp below a tests folder, each test
+# registered with CTest.
+#
+#   vornask_test_program(NAME test_x DIR tests/x LINK vornask_x ...)
+function(vornask_test_program)
+  cmake_parse_arguments(T "" "NAME;DIR" "LINK" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${T_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  set(target test_${T_NAME})
-  add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE vornask_${T_NAME} ${T_EXTRA} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${target} PRIVATE VORNASK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  add_executable(${T_NAME} ${sources})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${T_NAME} PRIVATE VORNASK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# The test program of a module: tests/DIR, linked with the module.
+function(vornask_module_tests)
+  cmake_parse_arguments(T "" "NAME;DIR" "" ${ARGN})
+  vornask_test_program(NAME test_${T_NAME} DIR tests/${T_DIR} LINK vornask_${T_NAME})
 endfunction()

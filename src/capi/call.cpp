@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "capi/ops/ops.hpp"
-#include "capi/overloaded.hpp"
+#include "platform/base/overloaded.hpp"
 #include "capi/request.hpp"
-#include "capi/text.hpp"
+#include "platform/utf8/utf8.hpp"
 
 namespace vornask::capi {
 
@@ -41,7 +41,7 @@ std::string_view as_text(Bytes bytes) {
 }
 
 std::optional<Failure> check_utf8(Bytes bytes, std::string_view name) {
-  if (!is_utf8(as_text(bytes))) {
+  if (!platform::utf8::is_valid(as_text(bytes))) {
     return Failure::InvalidUtf8{name};
   }
   return std::nullopt;
@@ -131,7 +131,7 @@ Outcome run_verify(const VerifyCall& call) {
 }  // namespace
 
 Outcome dispatch(const Call& call) {
-  return std::visit(Overloaded{
+  return std::visit(platform::Overloaded{
                         [](const EngineInfoCall&) { return ops::info::run(); },
                         [](const DocumentCall& c) { return run_document(c); },
                         [](const SignCall& c) { return run_sign(c); },

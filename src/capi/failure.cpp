@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "capi/overloaded.hpp"
+#include "platform/base/overloaded.hpp"
 #include "capi/wire.hpp"
 
 namespace vornask::capi {
@@ -32,7 +32,7 @@ Failure Failure::document(std::string_view step, std::string diagnostics) {
 std::int32_t Failure::status() const { return status_table[variant.index()]; }
 
 std::string_view Failure::kind() const {
-  return std::visit(Overloaded{
+  return std::visit(platform::Overloaded{
                         [](const NullArgument&) -> std::string_view { return "null_argument"; },
                         [](const InvalidUtf8&) -> std::string_view { return "invalid_utf8"; },
                         [](const InvalidRequest&) -> std::string_view { return "invalid_request"; },
@@ -46,7 +46,7 @@ std::string_view Failure::kind() const {
 }
 
 std::string_view Failure::step() const {
-  return std::visit(Overloaded{
+  return std::visit(platform::Overloaded{
                         [](const InvalidRequest&) -> std::string_view { return "request"; },
                         [](const Panic&) -> std::string_view { return "panic"; },
                         [](const Host& h) -> std::string_view { return h.step; },
@@ -57,7 +57,7 @@ std::string_view Failure::step() const {
 }
 
 std::string Failure::message() const {
-  return std::visit(Overloaded{
+  return std::visit(platform::Overloaded{
                         [](const NullArgument& f) { return quoted(f.name) + " must not be null"; },
                         [](const InvalidUtf8& f) { return quoted(f.name) + " is not valid UTF-8"; },
                         [](const InvalidRequest& f) { return f.message; },

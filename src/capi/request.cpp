@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "capi/authoring/fs.hpp"
+#include "authoring/fs.hpp"
 #include "platform/json/json.hpp"
 #include "platform/json/parse.hpp"
 

@@ -1,6 +1,6 @@
 #include <utility>
 
-#include "capi/authoring/sources.hpp"
+#include "authoring/sources.hpp"
 #include "capi/ops/ops.hpp"
 #include "diagnostics/json.hpp"
 

@@ -1,4 +1,4 @@
-#include "capi/authoring/engine_info.hpp"
+#include "authoring/engine_info.hpp"
 #include "capi/ops/ops.hpp"
 
 namespace vornask::capi::ops::info {

@@ -60,4 +60,18 @@ void append(std::string& out, char32_t cp) {
   }
 }
 
+std::optional<std::size_t> first_invalid(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const Decoded d = decode_at(bytes, i);
+    if (!d.valid) return i;
+    i += d.len;
+  }
+  return std::nullopt;
+}
+
 }  // namespace vornask::platform::utf8

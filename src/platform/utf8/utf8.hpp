@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,11 @@ Decoded decode_at(std::string_view s, std::size_t i);
 
 // Appends the UTF-8 encoding of a scalar value (U+FFFD for anything else).
 void append(std::string& out, char32_t cp);
+
+// The offset of the first byte that does not start a well-formed sequence,
+// or nothing when the whole text is UTF-8.
+std::optional<std::size_t> first_invalid(std::string_view bytes);
+
+inline bool is_valid(std::string_view bytes) { return !first_invalid(bytes).has_value(); }
 
 }  // namespace vornask::platform::utf8

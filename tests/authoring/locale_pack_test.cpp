@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "capi/authoring/fs.hpp"
-#include "capi/unit/temp_tree.hpp"
+#include "authoring/fs.hpp"
+#include "authoring/temp_tree.hpp"
 
 namespace vornask::authoring {
 namespace {

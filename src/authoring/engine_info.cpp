@@ -1,8 +1,8 @@
-#include "capi/authoring/engine_info.hpp"
+#include "authoring/engine_info.hpp"
 
 #include <array>
 
-#include "capi/authoring/locale.hpp"
+#include "authoring/locale.hpp"
 #include "platform/json/json.hpp"
 
 namespace vornask::authoring {

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "capi/authoring/locale.hpp"
+#include "authoring/locale.hpp"
 
 namespace vornask::authoring::fs {
 

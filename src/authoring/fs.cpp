@@ -1,10 +1,10 @@
-#include "capi/authoring/fs.hpp"
+#include "authoring/fs.hpp"
 
 #include <cstdlib>
 #include <system_error>
 #include <utility>
 
-#include "capi/text.hpp"
+#include "platform/utf8/utf8.hpp"
 
 namespace vornask::authoring::fs {
 
@@ -13,7 +13,7 @@ namespace {
 // The variable's value when it is set and valid UTF-8.
 std::optional<std::string> variable_value(const char* variable) {
   const char* value = std::getenv(variable);
-  if (value == nullptr || !capi::is_utf8(value)) {
+  if (value == nullptr || !platform::utf8::is_valid(value)) {
     return std::nullopt;
   }
   return std::string(value);

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace vornask::capi {
+namespace vornask::platform {
 
 // A visitor made of lambdas.
 template <class... F>
@@ -8,4 +8,4 @@ struct Overloaded : F... {
   using F::operator()...;
 };
 
-}  // namespace vornask::capi
+}  // namespace vornask::platform

@@ -1,4 +1,4 @@
-#include "capi/authoring/sources.hpp"
+#include "authoring/sources.hpp"
 
 #include "core/parse/definitions/definitions.hpp"
 #include "core/parse/params.hpp"

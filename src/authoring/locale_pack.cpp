@@ -1,9 +1,9 @@
 // Making the locale pack of a request: built-in data, a pack file, or both.
 #include <utility>
 
-#include "capi/authoring/fs.hpp"
-#include "capi/authoring/locale.hpp"
-#include "capi/overloaded.hpp"
+#include "authoring/fs.hpp"
+#include "authoring/locale.hpp"
+#include "platform/base/overloaded.hpp"
 #include "diagnostics/echo.hpp"
 #include "formatter/lang/read.hpp"
 
@@ -57,7 +57,7 @@ std::string joined(const Dirs& dirs) {
 }  // namespace
 
 std::string FsPackError::message() const {
-  return std::visit(capi::Overloaded{
+  return std::visit(platform::Overloaded{
                         [](const InvalidId& e) {
                           return "locale id `" + e.id +
                                  "` contains invalid characters (allowed: letters, digits, `-`, `_`)";

@@ -1,4 +1,4 @@
-#include "capi/authoring/locale.hpp"
+#include "authoring/locale.hpp"
 
 namespace vornask::authoring::locale {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "capi/authoring/fs.hpp"
-#include "capi/authoring/locale.hpp"
-#include "capi/unit/temp_tree.hpp"
+#include "authoring/fs.hpp"
+#include "authoring/locale.hpp"
+#include "authoring/temp_tree.hpp"
 
 namespace vornask::authoring {
 namespace {
