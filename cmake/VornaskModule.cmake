@@ -25,6 +25,9 @@ function(vornask_module)
     set(scope INTERFACE)
   endif()
   target_include_directories(${target} ${scope} ${inc_root})
+  # A header reached through the link still names its file under src/, so
+  # the file:line that diagnostics record stays relative to the source tree.
+  target_compile_options(${target} ${scope} "-fmacro-prefix-map=${inc_root}/=${PROJECT_SOURCE_DIR}/src/")
   list(TRANSFORM M_DEPS PREPEND vornask_)
   target_link_libraries(${target} ${scope} ${M_DEPS} ${M_LIBS})
 endfunction()
