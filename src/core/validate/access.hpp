@@ -1,0 +1,50 @@
+// Uniform access to the parts that several item kinds share.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include "core/model/item.hpp"
+
+namespace vornask::core::validate::access {
+
+using template_::Item;
+using template_::binding::BindingMap;
+
+template <class R>
+const auto& record(const R& r) {
+  if constexpr (requires { r.get(); }) {
+    return *r;
+  } else {
+    return r;
+  }
+}
+
+// Calls `f` with the item's record (a table through its owning pointer).
+template <class F>
+decltype(auto) visit(const Item& item, F&& f) {
+  return std::visit([&](const auto& r) -> decltype(auto) { return f(record(r)); }, item.value);
+}
+
+// The declarations of the five kinds that have them; none for the others.
+inline const BindingMap* declarations(const Item& item) {
+  return visit(item, [](const auto& r) -> const BindingMap* {
+    if constexpr (requires { r.bindings; }) {
+      return &r.bindings;
+    } else {
+      return nullptr;
+    }
+  });
+}
+
+// The declaration of `name` on the item, if any.
+inline const template_::binding::Binding* declared(const BindingMap* decls, const std::string& name) {
+  if (decls == nullptr) return nullptr;
+  const auto it = decls->find(name);
+  return it == decls->end() ? nullptr : &it->second;
+}
+
+}  // namespace vornask::core::validate::access

@@ -1,0 +1,85 @@
+#include "core/validate/box_keys.hpp"
+
+#include <optional>
+
+#include "core/validate/collect.hpp"
+#include "core/validate/report.hpp"
+
+namespace vornask::core::validate::box_keys {
+
+using geometry::box_model::OptBox;
+using template_::Item;
+using template_::ItemKind;
+
+namespace {
+
+bool sets_grid_keys(const OptBox& box) { return box.columns || box.rows || box.column_gap || box.row_gap; }
+
+bool sets_layout_keys(const OptBox& box) {
+  return box.type || box.direction || box.gap || box.align_items || box.justify_content || sets_grid_keys(box);
+}
+
+// The box that lays out an item's children: a container's own, a repeat's
+// cell's or a repeat flow's card's.
+const std::optional<OptBox>* children_box(const Item& item) {
+  switch (item.kind()) {
+    case ItemKind::container: return &std::get<template_::imposition::ContainerItem>(item.value).box;
+    case ItemKind::repeat: return &std::get<template_::imposition::RepeatItem>(item.value).cell.box;
+    case ItemKind::repeat_flow: return &std::get<template_::repeat_flow::RepeatFlowItem>(item.value).item.box;
+    default: return nullptr;
+  }
+}
+
+// The box of a kind that has no children to lay out.
+std::optional<const OptBox*> leaf_box(const Item& item) {
+  switch (item.kind()) {
+    case ItemKind::table:
+    case ItemKind::line:
+    case ItemKind::page_break: return std::nullopt;
+    case ItemKind::rect: return &std::get<template_::items::RectItem>(item.value).box;
+    default: break;
+  }
+  return std::visit(
+      [](const auto& r) -> std::optional<const OptBox*> {
+        if constexpr (requires { r.box.has_value(); }) {
+          return r.box ? &*r.box : nullptr;
+        } else {
+          return std::nullopt;
+        }
+      },
+      item.value);
+}
+
+void check_item(const Item& item, const std::string& path, Diagnostics& out) {
+  if (const auto* box = children_box(item)) {
+    if (*box && sets_grid_keys(**box) && (*box)->type != geometry::flex::BoxType::grid) {
+      out.push(Diagnostic::new_(DiagnosticCode::grid_key_ignored).with_path(path));
+    }
+    return;
+  }
+  const auto box = leaf_box(item);
+  if (box && *box && sets_layout_keys(**box)) {
+    out.push(Diagnostic::new_(DiagnosticCode::layout_key_on_leaf).with_path(path));
+  }
+}
+
+}  // namespace
+
+void check_box_keys(const template_::Template& t, Diagnostics& out) { collect::walk_sections(t, out, check_item); }
+
+void check_table_pagination_keys(const template_::Template& t, Diagnostics& out) {
+  const bool flow_body = t.sections.body.kind() == template_::BodyKind::flow;
+  for (const auto& section : t.sections.item_lists()) {
+    const bool flow_list = flow_body && section.path == template_::body_items_path;
+    collect::walk_container_items(section.items, section.path, [&](const Item& item, const std::string& path, bool top) {
+      const auto* table = std::get_if<template_::Owned<template_::table::TableItem>>(&item.value);
+      if (table == nullptr || (top && flow_list)) return;
+      const auto& t = **table;
+      if (t.repeat_header || t.auto_page_break || t.keep_together) {
+        out.push(Diagnostic::new_(DiagnosticCode::table_pagination_key_ignored).with_path(path));
+      }
+    });
+  }
+}
+
+}  // namespace vornask::core::validate::box_keys

@@ -1,0 +1,108 @@
+#include "core/validate/equals.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace vornask::core::validate::equals {
+
+using catalog::ArrayElement;
+using definitions::schema::FieldType;
+using diagnostics::Diagnostic;
+using platform::json::Array;
+using platform::json::Object;
+
+namespace {
+
+Target array_target(const Catalog& catalog, std::string_view path) {
+  const ArrayElement* element = catalog.array_element(path);
+  const bool scalar = element != nullptr && element->kind == ArrayElement::Kind::Scalar;
+  return {Target::Kind::array, scalar ? &element->scalar : nullptr};
+}
+
+enum class Kind : std::uint8_t { text, number, boolean };
+
+Kind expected_kind(FieldType type) {
+  switch (type) {
+    case FieldType::number:
+    case FieldType::currency:
+    case FieldType::quantity:
+    case FieldType::percentage: return Kind::number;
+    case FieldType::boolean: return Kind::boolean;
+    default: return Kind::text;
+  }
+}
+
+Kind literal_kind(const EqualsValue& literal) {
+  if (std::holds_alternative<bool>(literal.value)) return Kind::boolean;
+  if (std::holds_alternative<std::string>(literal.value)) return Kind::text;
+  return Kind::number;
+}
+
+}  // namespace
+
+Target resolve_target(const Catalog& catalog, std::optional<std::string_view> array_path, std::string_view key) {
+  if (!array_path) {
+    if (const FieldSpec* field = catalog.scalar(key)) return {Target::Kind::scalar, field};
+    if (catalog.is_array(key)) return array_target(catalog, key);
+    return {};
+  }
+  if (const FieldSpec* field = catalog.array_field(*array_path, key)) return {Target::Kind::scalar, field};
+  if (catalog.row_array(*array_path, key)) return array_target(catalog, std::string(*array_path) + "." + std::string(key));
+  return {};
+}
+
+EqualsFault equals_fault(const Target& target, const EqualsValue& literal) {
+  if (target.field == nullptr) return EqualsFault::none;
+  if (literal_kind(literal) != expected_kind(target.field->field_type)) return EqualsFault::type_mismatch;
+  const auto& values = target.field->enum_values;
+  if (!values.empty() &&
+      std::none_of(values.begin(), values.end(), [&](const params::Value& v) { return literal_equals(literal, v); })) {
+    return EqualsFault::not_declared;
+  }
+  return EqualsFault::none;
+}
+
+bool json_equal(const params::Value& a, const params::Value& b) {
+  if (a.v.index() != b.v.index()) return false;
+  if (const auto* x = std::get_if<Array>(&a.v)) {
+    const auto& y = std::get<Array>(b.v);
+    return std::equal(x->begin(), x->end(), y.begin(), y.end(), json_equal);
+  }
+  if (const auto* x = std::get_if<Object>(&a.v)) {
+    const auto& y = std::get<Object>(b.v);
+    return std::equal(x->begin(), x->end(), y.begin(), y.end(),
+                      [](const auto& l, const auto& r) { return l.first == r.first && json_equal(l.second, r.second); });
+  }
+  return std::visit(
+      [&](const auto& x) {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, Array> || std::is_same_v<T, Object>) {
+          return false;  // handled above
+        } else {
+          return x == std::get<T>(b.v);
+        }
+      },
+      a.v);
+}
+
+bool literal_equals(const EqualsValue& literal, const params::Value& value) {
+  return std::visit([&](const auto& x) { return json_equal(params::Value(x), value); }, literal.value);
+}
+
+void check_target(const Target& target, const std::optional<EqualsValue>& literal, const SiteCodes& codes,
+                  std::string_view key, std::string_view path, Diagnostics& out) {
+  if (target.kind == Target::Kind::undeclared) return;
+  const auto report = [&](DiagnosticCode code) { out.push(Diagnostic::new_(code).arg("key", key).with_path(path)); };
+  if (literal) {
+    switch (equals_fault(target, *literal)) {
+      case EqualsFault::type_mismatch: return report(codes.type_mismatch);
+      case EqualsFault::not_declared: return report(codes.not_declared);
+      case EqualsFault::none: return;
+    }
+    return;
+  }
+  if (target.kind == Target::Kind::scalar && target.field->field_type == FieldType::boolean) return;
+  report(codes.not_boolean);
+}
+
+}  // namespace vornask::core::validate::equals

@@ -1,0 +1,64 @@
+#include "core/validate/presence.hpp"
+
+#include "core/validate/collect.hpp"
+#include "core/validate/paths.hpp"
+#include "core/validate/report.hpp"
+
+namespace vornask::core::validate::presence {
+
+using template_::binding::BindingScope;
+using template_::marks::MarkBinding;
+
+void PresenceCtx::walk(std::span<const Item> items, std::optional<std::string_view> scope, std::string_view path) {
+  const auto check_mark = [&](const MarkBinding& b, std::optional<std::string_view> element, std::string_view at) {
+    check_presence_binding(b.key, b.equals, b.scope == BindingScope::document, element, at, equals::mark_codes);
+  };
+  collect::walk_items(items, path, scope,
+                      [&](const Item& item, const std::string& at, std::optional<std::string_view> element) {
+                        if (const auto& visible = item.visible()) {
+                          check_presence_binding(visible->key, visible->equals,
+                                                 visible->scope == BindingScope::document, element,
+                                                 joined(at, ".visible"), equals::visible_codes);
+                        }
+                        if (const auto* text = std::get_if<template_::items::TextItem>(&item.value)) {
+                          if (text->mark && text->mark->data) check_mark(*text->mark->data, element, joined(at, ".mark"));
+                        } else if (const auto* ellipse = std::get_if<template_::marks::EllipseItem>(&item.value)) {
+                          if (ellipse->data) check_mark(*ellipse->data, element, at);
+                        } else if (const auto* box = std::get_if<template_::marks::CheckboxItem>(&item.value)) {
+                          if (box->checked && box->data) {
+                            out.push(Diagnostic::new_(DiagnosticCode::mark_content_conflict).with_path(at));
+                          }
+                          if (box->data) check_mark(*box->data, element, at);
+                        }
+                      });
+}
+
+void PresenceCtx::check_presence_binding(std::string_view key,
+                                         const std::optional<template_::marks::EqualsValue>& literal,
+                                         bool scope_is_document, std::optional<std::string_view> scope,
+                                         std::string_view path, const equals::SiteCodes& codes) {
+  const equals::Target target = lookup(key, scope_is_document ? std::nullopt : scope, path);
+  const bool top_level = scope_is_document || !scope;
+  if (top_level && params != nullptr && params::resolve_path(*params, key) == nullptr) {
+    out.push(missing_data("", key, path));
+  }
+  equals::check_target(target, literal, codes, key, path, out);
+}
+
+equals::Target PresenceCtx::lookup(std::string_view key, std::optional<std::string_view> scope,
+                                   std::string_view path) {
+  if (catalog == nullptr) return {};
+  const equals::Target target = equals::resolve_target(*catalog, scope, key);
+  if (target.kind == equals::Target::Kind::undeclared) {
+    out.push(unknown_data_key(key, scope ? array_group_source(*scope) : std::string(definitions_source), path));
+  }
+  return target;
+}
+
+void check_presence(const Template& t, const catalog::Catalog* catalog, const params::Value* params,
+                    Diagnostics& out) {
+  PresenceCtx ctx{out, catalog, params};
+  for (const auto& section : t.sections.item_lists()) ctx.walk(section.items, std::nullopt, section.path);
+}
+
+}  // namespace vornask::core::validate::presence

@@ -1,0 +1,45 @@
+#include "core/validate/spans.hpp"
+
+#include <algorithm>
+
+#include "core/validate/collect.hpp"
+#include "core/validate/paths.hpp"
+#include "core/validate/report.hpp"
+#include "core/validate/style_keys.hpp"
+
+namespace vornask::core::validate::spans {
+
+void check_text_spans(const template_::items::TextItem& item, std::string_view path, Diagnostics& out) {
+  if (item.spans.empty()) return;
+  if (item.text || item.data) {
+    out.push(Diagnostic::new_(DiagnosticCode::span_content_conflict).arg("winner", "spans").with_path(path));
+  }
+  if (item.spans.size() > max_spans) {
+    out.push(Diagnostic::new_(DiagnosticCode::too_many_spans)
+                 .arg("count", item.spans.size())
+                 .arg("max", max_spans)
+                 .with_path(path));
+  }
+  const std::size_t n = std::min(item.spans.size(), max_spans);
+  for (std::size_t j = 0; j < n; ++j) {
+    const auto& span = item.spans[j];
+    const std::string at = indexed(joined(path, ".spans"), j);
+    if (!span.text && !span.data) {
+      out.push(Diagnostic::new_(DiagnosticCode::empty_span).with_path(at));
+    } else if (span.text && span.data) {
+      out.push(Diagnostic::new_(DiagnosticCode::span_content_conflict).arg("winner", "data").with_path(at));
+    }
+    const auto keys = span.style.ignored_span_keys();
+    if (!keys.empty()) {
+      out.push(Diagnostic::new_(DiagnosticCode::ignored_span_style).arg("keys", key_list(keys)).with_path(at));
+    }
+  }
+}
+
+void check_spans(const template_::Template& t, Diagnostics& out) {
+  collect::walk_sections(t, out, [](const template_::Item& item, const std::string& path, Diagnostics& o) {
+    if (const auto* text = std::get_if<template_::items::TextItem>(&item.value)) check_text_spans(*text, path, o);
+  });
+}
+
+}  // namespace vornask::core::validate::spans

@@ -1,0 +1,116 @@
+#include "core/validate/tables.hpp"
+
+#include <algorithm>
+
+#include "core/validate/bindings/bindings.hpp"
+#include "core/validate/bindings/cell.hpp"
+#include "core/validate/collect.hpp"
+#include "core/validate/equals.hpp"
+#include "core/validate/paths.hpp"
+#include "core/validate/report.hpp"
+#include "core/validate/validate.hpp"
+
+namespace vornask::core::validate::tables {
+
+using template_::binding::BindingScope;
+using template_::table::TableItem;
+using template_::table::column::ColumnType;
+
+namespace {
+
+std::string column_path(std::string_view table_path, std::size_t j) { return indexed(joined(table_path, ".columns"), j); }
+std::string condition_path(std::string_view table_path, std::size_t i) {
+  return indexed(joined(table_path, ".row.conditionalStyles"), i);
+}
+
+std::size_t examined_conditions(const TableItem& table) {
+  return std::min(table.row.conditional_styles.size(), max_row_conditions);
+}
+
+// The data key, column bindings and row conditions against the catalog.
+void check_keys(const TableItem& table, const std::string& path, const catalog::Catalog& catalog,
+                const BindingContext& ctx, Diagnostics& out) {
+  const std::string& data = table.data.key;
+  if (!catalog.contains(data)) {
+    out.push(unknown_data_key(data, definitions_source, path));
+    return;
+  }
+  if (!catalog.is_array(data)) {
+    out.push(not_an_array(data, path));
+    return;
+  }
+  const std::string element_source = array_group_source(data);
+  const CellContext cell{data, catalog, ctx};
+  for (std::size_t j = 0; j < table.columns.size(); ++j) {
+    const auto& column = table.columns[j];
+    const std::string at = column_path(path, j);
+    if (column.cell) {
+      bindings::cell::check_cell_bindings(column.cell->items, cell, at + ".cell.items", out);
+    } else if (column.data && column.data->scope == BindingScope::document) {
+      bindings::check_binding(ctx, *column.data, at, out);
+    } else if (column.data && catalog.array_field(data, column.data->key) == nullptr) {
+      out.push(unknown_data_key(column.data->key, element_source, at));
+    }
+  }
+  for (std::size_t i = 0; i < examined_conditions(table); ++i) {
+    const auto& when = table.row.conditional_styles[i].when;
+    const std::string at = condition_path(path, i);
+    const equals::Target target = equals::resolve_target(catalog, data, when.key);
+    if (target.kind == equals::Target::Kind::undeclared) {
+      out.push(unknown_data_key(when.key, element_source, at));
+      continue;
+    }
+    equals::check_target(target, when.equals, equals::row_condition_codes, when.key, at, out);
+  }
+}
+
+void check_columns(const TableItem& table, const std::string& path, Diagnostics& out) {
+  for (std::size_t j = 0; j < table.columns.size(); ++j) {
+    const auto& column = table.columns[j];
+    const std::string at = column_path(path, j);
+    if (!column.cell) {
+      if (!column.data) {
+        out.push(Diagnostic::new_(DiagnosticCode::column_content_missing).with_path(at));
+      } else if (column.fit && column.type != ColumnType::image) {
+        out.push(Diagnostic::new_(DiagnosticCode::ignored_column_key).with_path(at));
+      }
+      continue;
+    }
+    const auto conflict = [&](std::string_view key) {
+      out.push(Diagnostic::new_(DiagnosticCode::column_content_conflict).arg("key", key).with_path(at));
+    };
+    if (column.data) conflict("data");
+    if (column.type) conflict("type");
+    if (column.fit) conflict("fit");
+  }
+}
+
+}  // namespace
+
+void check_tables(const template_::Template& t, const catalog::Catalog* catalog, const params::Value* params,
+                  Diagnostics& out) {
+  const BindingContext ctx{t.formats, catalog, params};
+  for (const collect::TableRef& ref : collect::collect_tables(t)) {
+    const TableItem& table = *ref.item;
+    if (catalog != nullptr) check_keys(table, ref.path, *catalog, ctx, out);
+    check_columns(table, ref.path, out);
+    const auto& conditions = table.row.conditional_styles;
+    if (conditions.size() > max_row_conditions) {
+      out.push(Diagnostic::new_(DiagnosticCode::too_many_row_conditions)
+                   .arg("count", conditions.size())
+                   .arg("max", max_row_conditions)
+                   .with_path(ref.path));
+    }
+    for (std::size_t i = 0; i < examined_conditions(table); ++i) {
+      const auto& when = conditions[i].when;
+      if (when.scope == BindingScope::document) {
+        out.push(Diagnostic::new_(DiagnosticCode::row_condition_scope_ignored)
+                     .arg("key", when.key)
+                     .with_path(condition_path(ref.path, i)));
+      }
+    }
+    check_array_params(params, table.data.key, "table", ref.path, out);
+  }
+}
+
+}  // namespace vornask::core::validate::tables

@@ -1,0 +1,19 @@
+// Every table of the section lists and containers: its data key, the keys
+// and content of its columns, and its row conditions.
+#pragma once
+
+#include <cstddef>
+
+#include "core/model/template.hpp"
+#include "core/parse/catalog/catalog.hpp"
+#include "core/parse/params.hpp"
+#include "diagnostics/diagnostic.hpp"
+
+namespace vornask::core::validate::tables {
+
+inline constexpr std::size_t max_row_conditions = 16;
+
+void check_tables(const template_::Template& t, const catalog::Catalog* catalog, const params::Value* params,
+                  diagnostics::Diagnostics& out);
+
+}  // namespace vornask::core::validate::tables
