@@ -212,6 +212,7 @@ TEST(FromYamlStr, RefusalsNameTheFailingKey) {
       {"id: x\nfonts: {uses: [ok, 'bad id'], default: a}",
        "font pack id `bad id` is not a valid pack id (allowed: letters, digits, `-`, `_`; 1-64 characters)"},
       {"id: x\nfonts: {uses: [''], default: a}", "font pack id `` is not a valid pack id"},
+      {"id: x\nfonts: {uses: [null], default: a}", "fonts.uses[0]: invalid type: unit value, expected a string"},
       {"[1, 2]", "struct LangPack"},
       {"id: x\n---\nid: y\n", ""},
   };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "diagnostics/echo.hpp"
+#include "formatter/lang/readers.hpp"
 
 namespace vornask::formatter::lang::fonts::pack_id {
 
@@ -22,7 +23,8 @@ std::string invalid_use_message(std::string_view id) {
 platform::yaml::Result<std::vector<std::string>> deserialize_uses(platform::yaml::Input in) {
   namespace yaml = platform::yaml;
   constexpr auto checked_id = [](yaml::Input element) -> yaml::Result<std::string> {
-    auto id = yaml::text(element);
+    // A null entry is no id, although the stream would read it as "~" or "null".
+    auto id = readers::text_value(element);
     if (id && !valid_pack_id(*id)) {
       return yaml::fail(invalid_use_message(*id));
     }
