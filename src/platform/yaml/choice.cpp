@@ -51,11 +51,13 @@ Result<std::size_t> read_tag(Input in, std::span<const std::string_view> names) 
   return fail(ready->invalid_type(expected));
 }
 
-// Captures an entry's or element's value on a path that is not captured yet.
-Result<bool> capture_value(Input in) {
-  auto c = capture(in);
+// Captures one part of a tagged record on a path that is not captured yet.
+// The part is checked in the record's own frame: the whole record is the
+// buffered node, so a refusal is placed like any failure inside it.
+Result<void> capture_part(Input record, const Node& part) {
+  auto c = capture(record.with_node(part));
   if (!c) return fail(std::move(c.error()));
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -102,10 +104,8 @@ Result<std::size_t> select_variant(Input in, std::string_view name, std::span<co
     for (std::size_t i = 0; i < n.size(); ++i) {
       Entry entry(in, i);
       const Node& key = entry.key();
-      if (uncaptured && key.has_tag_below()) {
-        Error e{std::string(enum_in_buffer)};
-        if (in.on_stream()) e = entry.key_error(std::string(enum_in_buffer));
-        return fail(std::move(e));
+      if (uncaptured) {
+        if (auto r = capture_part(in, key); !r) return fail(std::move(r.error()));
       }
       if (key.kind() == Kind::String && key.text() == tag_key) {
         if (found != n.size()) return fail(duplicate_field(tag_key));
@@ -114,8 +114,7 @@ Result<std::size_t> select_variant(Input in, std::string_view name, std::span<co
         if (!r) return fail(std::move(r.error()));
         index = *r;
       } else if (uncaptured) {
-        auto r = entry.read(capture_value);
-        if (!r) return fail(std::move(r.error()));
+        if (auto r = capture_part(in, entry.value()); !r) return fail(std::move(r.error()));
       }
     }
     if (found == n.size()) return fail(missing_field(tag_key));
@@ -127,8 +126,7 @@ Result<std::size_t> select_variant(Input in, std::string_view name, std::span<co
     auto index = Element(in, 0).read(tag);
     if (!index) return index;
     for (std::size_t i = 1; uncaptured && i < n.size(); ++i) {
-      auto r = Element(in, i).read(capture_value);
-      if (!r) return fail(std::move(r.error()));
+      if (auto r = capture_part(in, n.element(i)); !r) return fail(std::move(r.error()));
     }
     rest.set_sequence_tail(n);
     return index;

@@ -23,45 +23,6 @@ void append_step(std::string& out, Frame::Step step, std::string_view key, std::
 
 std::string frame_path(const Frame* frame) { return frame ? frame->path() : std::string(); }
 
-// One step below a node, for paths inside captured content.
-struct Step {
-  Frame::Step kind;
-  std::string_view key;
-  std::size_t index;
-};
-
-// The first node carrying a local tag at or below `node`, in document order
-// (a mapping's key before its value). `steps` ends as the path to it, and
-// `in_key` tells whether it sits in a mapping key (whose path is that of its
-// mapping).
-const Node* find_tag(const Node& node, std::vector<Step>& steps, bool& in_key) {
-  if (node.tagged()) return &node;
-  if (node.kind() == Kind::Sequence) {
-    for (std::size_t i = 0; i < node.size(); ++i) {
-      const Node& e = node.element(i);
-      if (!e.has_tag_below()) continue;
-      steps.push_back({Frame::Step::index, {}, i});
-      if (const Node* t = find_tag(e, steps, in_key)) return t;
-      steps.pop_back();
-    }
-  } else if (node.kind() == Kind::Mapping) {
-    for (std::size_t i = 0; i < node.size(); ++i) {
-      const Node& k = node.key(i);
-      if (k.has_tag_below()) {
-        in_key = true;
-        if (const Node* t = find_tag(k, steps, in_key)) return t;
-        in_key = false;
-      }
-      const Node& v = node.value(i);
-      if (!v.has_tag_below()) continue;
-      steps.push_back({k.is_scalar() ? Frame::Step::key : Frame::Step::unnamed, k.text(), 0});
-      if (const Node* t = find_tag(v, steps, in_key)) return t;
-      steps.pop_back();
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void Frame::spell(std::string& out) const {
@@ -97,16 +58,9 @@ Error Input::invalid_type(std::string_view expected) const { return Error(yaml::
 Result<Input> capture(Input in) {
   if (in.captured()) return in;
   if (in.node().has_tag_below()) {
-    std::vector<Step> steps;
-    bool in_key = false;
-    const Node* tagged = find_tag(in.node(), steps, in_key);
+    // Refused as content of the buffer, so placed like any failure inside it.
     Error e{std::string(enum_in_buffer)};
-    if (in.on_stream()) {
-      std::string path = frame_path(in.frame());
-      for (const Step& s : steps) append_step(path, s.kind, s.key, s.index);
-      e.place(std::move(path), tagged->mark());
-    }
-    return fail(std::move(e));
+    return fail(std::move(detail::from_buffer(e, in)));
   }
   return in.as_captured();
 }

@@ -150,7 +150,8 @@ Result<value_of<R>> from_text(std::string_view text, const R& reader);
 
 // The node as buffered content. Where the node is not yet captured, a local
 // tag on it or below it (keys included) fails with enum_in_buffer; on the
-// stream that failure is placed at the tagged node.
+// stream that failure is placed like any failure inside buffered content
+// (the tracker records the captured node, the text the enclosing one).
 Result<Input> capture(Input in);
 // Reads a buffered copy of the node: capture, then `reader`. On the stream
 // a failure of `reader` is placed at the nearest enclosing node read from

@@ -53,9 +53,10 @@ TEST(ItemRead, KindTag) {
       {"hello", "invalid type: string \"hello\", expected internally tagged enum Item"},
       {"~", "invalid type: unit value, expected internally tagged enum Item"},
   });
-  // Captured content refuses a tagged node (placed at the node itself).
-  EXPECT_EQ(read_fails(in_body("!box {type: text}")).message,
-            "untagged and internally tagged enums do not support enum input");
+  // Captured content refuses a tagged node, recorded at the body like every
+  // other failure inside it.
+  EXPECT_EQ(read_fails(in_body("!box {type: text}")),
+            (Failure{"untagged and internally tagged enums do not support enum input", "sections.body"}));
 }
 
 TEST(ItemRead, BandItemTagIsReadFromTheStream) {

@@ -112,6 +112,20 @@ TEST(ParseTemplate, FailuresOutsideItemsKeepTheReaderPathAndPosition) {
   EXPECT_GT(l.column, 0u);
 }
 
+TEST(ParseTemplate, LocalTagsInsideTheBodyAreFailuresOfTheBody) {
+  // Outside any item the reader's own place stands: the body, at `sections`.
+  const auto gap = located(refused(body + "    gap: !pt 5\n"));
+  EXPECT_EQ(gap.path.text(), "sections.body");
+  EXPECT_EQ(gap.detail.text(), "untagged and internally tagged enums do not support enum input");
+  EXPECT_EQ(gap.line, 2u);
+  EXPECT_EQ(gap.column, 3u);
+  // Inside an item the locator names the item, not the tagged node.
+  const auto item = located(refused(body + "    items:\n      - {type: text, style: {textAlign: !center ~}}\n"));
+  EXPECT_EQ(item.path.text(), "sections.body.items[0]");
+  EXPECT_FALSE(item.key.has_value());
+  EXPECT_EQ(item.line, 0u);
+}
+
 TEST(ParseTemplate, ItemFaultsWithoutAnUnknownKeyCarryNoKey) {
   const auto e = refused(body + "    items:\n      - {type: text, text: 2024}\n");
   const auto l = located(e);

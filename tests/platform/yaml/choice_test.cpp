@@ -180,5 +180,6 @@ TEST(YamlUntagged, FirstFormThatReads) {
   EXPECT_EQ(std::get<double>(*stream("3", version_choice)), 3.0);
   for (const char* bad : {"true", "[1]", "{a: 1}", "~"})
     EXPECT_EQ(outcome(buffered(bad, version_choice)), "data did not match any variant of untagged enum Version") << bad;
-  EXPECT_EQ(outcome(stream("!v 1", version_choice)), "untagged and internally tagged enums do not support enum input at line 1 column 1");
+  // A tagged root has no enclosing node to place the refusal at.
+  EXPECT_EQ(outcome(stream("!v 1", version_choice)), "untagged and internally tagged enums do not support enum input");
 }

@@ -75,11 +75,22 @@ TEST(YamlPaths, StreamFailures) {
       {"sections:\n  header:\n    items: ~\n  body: {type: flow}\n",
        "sections.header.items: invalid type: unit value, expected a sequence at line 3 column 12",
        "sections.header.items"},
-      // A local tag inside captured content fails the capture at the tag.
+      // A local tag inside captured content is a failure inside the buffer,
+      // placed as the others: keys, values and sequence-form elements alike.
       {"sections:\n  body:\n    type: flow\n    items:\n      - {type: text, style: {textAlign: !center ~}}\n",
-       "sections.body.items[0].style.textAlign: untagged and internally tagged enums do not support enum input at "
-       "line 5 column 41",
-       "sections.body.items[0].style.textAlign"},
+       "sections: untagged and internally tagged enums do not support enum input at line 2 column 3", "sections.body"},
+      {"sections:\n  body:\n    gap: !pt 5\n    type: flow\n",
+       "sections: untagged and internally tagged enums do not support enum input at line 2 column 3", "sections.body"},
+      {"sections:\n  body:\n    !k gap: 5\n    type: flow\n",
+       "sections: untagged and internally tagged enums do not support enum input at line 2 column 3", "sections.body"},
+      {"sections:\n  body: [flow, ~, !pt 5]\n",
+       "sections: untagged and internally tagged enums do not support enum input at line 2 column 3", "sections.body"},
+      {"sections:\n  header:\n    items:\n      - {type: text, style: {textAlign: !center ~}}\n"
+       "  body: {type: flow}\n",
+       "sections.header.items: untagged and internally tagged enums do not support enum input at line 4 column 7",
+       "sections.header.items[0]"},
+      {"version: !v 1\nsections: {body: {type: flow}}\n",
+       "untagged and internally tagged enums do not support enum input at line 1 column 1", "version"},
       {"version: true\nsections: {body: {type: flow}}\n",
        "data did not match any variant of untagged enum Version at line 1 column 1", "version"},
   };
