@@ -145,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"empty_note", "［＃］", {run("［＃］")}, {ignored("")}},
         Case{"bracket_without_sharp", "［注］", {run("［注］")}, {}},
         Case{"bar_then_line_feed", "｜\n漢字《かんじ》", {run("\n"), ruby("漢字", "かんじ")}, {}},
+        Case{"base_with_text_ends_at_line_feed", "前｜東\n京《きょう》", {run("前東\n"), ruby("京", "きょう")},
+             {fixed(K::DanglingBar)}},
         Case{"dangling_bar_at_end", "前｜途中", {run("前途中")}, {fixed(K::DanglingBar)}},
         Case{"second_bar_dangles", "｜前｜漢字《かんじ》", {run("前"), ruby("漢字", "かんじ")}, {fixed(K::DanglingBar)}},
         Case{"bracket_inside_explicit_base", "｜［＃x］《よみ》", {ruby("［＃x］", "よみ")}, {}}),

@@ -59,6 +59,14 @@ class Parser {
         base_.emplace();
         return;
       case chars::line_feed:
+        // A base cannot run across a line: carried on, its text would be
+        // drawn after the line feed. One that holds text ends here,
+        // dangling, in its place; an empty one carries on.
+        if (base_ && !base_->empty()) {
+          warn(RubyWarningKind::DanglingBar);
+          pending_ += *base_;
+          base_.reset();
+        }
         pending_.push_back(c);
         emit(pending_);
         pending_.clear();
