@@ -1,5 +1,5 @@
-// Keyword values of the style record: alignment, line breaking, font,
-// overflow and text decoration.
+// Keyword values of the style record: alignment, line breaking, font and
+// overflow, and the text decoration value (read by style::decoration).
 #pragma once
 
 #include <array>
@@ -42,7 +42,8 @@ struct TextDecoration {
   bool line_through = false;
 
   // White-space separated words: `none` alone, or `underline` and/or
-  // `line_through` once each in any order. Nothing else.
+  // `line_through` once each in any order. Nothing else. (Defined with its
+  // reader in decoration.cpp.)
   static std::optional<TextDecoration> parse(std::string_view text);
 
   friend constexpr bool operator==(const TextDecoration&, const TextDecoration&) = default;
@@ -60,9 +61,5 @@ inline constexpr platform::yaml::Keywords<TextOverflow, 4> read_text_overflow{te
 inline constexpr platform::yaml::Keywords<FontWeight, 2> read_font_weight{font_weight_keywords};
 inline constexpr platform::yaml::Keywords<FontStyle, 2> read_font_style{font_style_keywords};
 inline constexpr platform::yaml::Keywords<Overflow, 2> read_overflow{overflow_keywords};
-
-// A text (on the stream any scalar's text, tags ignored; elsewhere a string
-// only) through TextDecoration::parse.
-platform::yaml::Result<TextDecoration> read_text_decoration(platform::yaml::Input in);
 
 }  // namespace vornask::core::style::enums

@@ -1,5 +1,6 @@
 #include "core/style/style.hpp"
 
+#include "core/style/decoration.hpp"
 #include "platform/yaml/record.hpp"
 
 namespace vornask::core::style {
@@ -86,7 +87,7 @@ constexpr auto style_record = yaml::record<Style>(
     yaml::optional("fontStyle", &Style::font_style, enums::read_font_style),
     yaml::optional("letterSpacing", &Style::letter_spacing, &read_letter_spacing),
     yaml::optional("overflow", &Style::overflow, enums::read_overflow),
-    yaml::optional("textDecoration", &Style::text_decoration, &enums::read_text_decoration),
+    yaml::optional("textDecoration", &Style::text_decoration, &decoration::read_text_decoration),
     yaml::optional("opacity", &Style::opacity, yaml::f64),
     yaml::optional("writingMode", &Style::writing_mode, writing::read_writing_mode),
     yaml::optional("textOrientation", &Style::text_orientation, writing::read_text_orientation),
