@@ -117,5 +117,23 @@ properties:
   EXPECT_TRUE(c.contains("y.z"));
 }
 
+TEST(Catalog, EmptyKeysJoinLikeAnyOther) {
+  const Catalog c = catalog_of(R"(type: object
+properties:
+  rows:
+    type: array
+    items:
+      type: object
+      properties:
+        "": {type: object, properties: {a: {type: string}, t: {type: array}}}
+        b: {type: string}
+)");
+  EXPECT_NE(c.array_field("rows", ".a"), nullptr);
+  EXPECT_EQ(c.array_field("rows", "a"), nullptr);
+  EXPECT_NE(c.array_field("rows", "b"), nullptr);
+  EXPECT_TRUE(c.row_array("rows", ".t"));
+  EXPECT_TRUE(c.is_array("rows..t"));
+}
+
 }  // namespace
 }  // namespace vornask::core::catalog

@@ -51,7 +51,7 @@ void flatten_array(const std::string& path, const Schema& node, Catalog& catalog
     const Schema& items = *node.items;
     if (items.type == SchemaType::object) {
       group.element.kind = ArrayElement::Kind::Object;
-      collect_row({}, items, group, pending);
+      collect_row(std::nullopt, items, group, pending);
     } else if (items.type != SchemaType::array) {
       group.element.kind = ArrayElement::Kind::Scalar;
       group.element.scalar = spec_from(items);
@@ -61,9 +61,9 @@ void flatten_array(const std::string& path, const Schema& node, Catalog& catalog
   for (const auto& [relative, child] : pending) flatten_array(join(path, relative), *child, catalog);
 }
 
-void collect_row(std::string_view prefix, const Schema& node, ArrayGroup& group, Pending& pending) {
+void collect_row(std::optional<std::string_view> prefix, const Schema& node, ArrayGroup& group, Pending& pending) {
   for (const auto& [key, child] : node.properties) {
-    std::string relative = prefix.empty() ? key : join(prefix, key);
+    std::string relative = prefix ? join(*prefix, key) : key;
     switch (child.type) {
       case SchemaType::object:
         collect_row(relative, child, group, pending);

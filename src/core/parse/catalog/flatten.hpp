@@ -1,6 +1,7 @@
 // The walk that fills a Catalog from the schema tree.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,7 +21,9 @@ std::string join(std::string_view parent, std::string_view key);
 
 void flatten(const std::string& path, const Schema& node, Catalog& catalog);
 void flatten_array(const std::string& path, const Schema& node, Catalog& catalog);
-void collect_row(std::string_view prefix, const Schema& node, ArrayGroup& group, Pending& pending);
+// `prefix` is absent for the element object itself; an empty key is a prefix
+// like any other.
+void collect_row(std::optional<std::string_view> prefix, const Schema& node, ArrayGroup& group, Pending& pending);
 FieldSpec spec_from(const Schema& node);
 
 }  // namespace vornask::core::catalog::flatten
