@@ -261,7 +261,8 @@ constexpr List<R> list(R element) {
 
 // A map of text keys ("a map") to values read by `value`, held in ascending
 // byte order of the keys. On the stream an empty value is an empty map and
-// a key is any scalar's text; elsewhere a key must be a String.
+// a key is any scalar's text; elsewhere a key must be a String. Two keys of
+// one text fail with "duplicate field `{}`".
 template <class R>
 struct Map {
   R value;
@@ -421,9 +422,12 @@ Result<std::map<std::string, value_of<R>>> Map<R>::operator()(Input in) const {
   auto r = for_each_entry(in, "a map", [&](const Entry& e) -> Result<void> {
     auto k = e.key_text();
     if (!k) return fail(std::move(k.error()));
+    // Keys distinct in the tree can share a text (1 and '1' on the stream).
+    std::string key(*k);
+    if (out.contains(key)) return fail(e.key_error(duplicate_field(key)));
     auto v = e.read(value);
     if (!v) return fail(std::move(v.error()));
-    out.insert_or_assign(std::string(*k), std::move(*v));
+    out.emplace(std::move(key), std::move(*v));
     return {};
   });
   if (!r) return fail(std::move(r.error()));

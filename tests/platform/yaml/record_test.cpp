@@ -76,6 +76,8 @@ TEST(YamlRecord, ValueKindsOnBothPaths) {
       {"map:", "ok", "invalid type: unit value, expected a map"},
       {"map: {a: x}", "map.a: invalid type: string \"x\", expected f64 at line 1 column 10",
        "invalid type: string \"x\", expected f64"},
+      {"map: {1: 2, '1': 3}", "map: duplicate field `1` at line 1 column 13",
+       "invalid type: integer `1`, expected a string"},
       {"opt: ~", "ok", "ok"},
       {"opt:", "ok", "ok"},
       {"opt: 'null'", "ok", "ok"},
