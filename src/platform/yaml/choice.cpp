@@ -94,6 +94,11 @@ Result<std::size_t> read_keyword(Input in, std::span<const std::string_view> nam
 Result<std::size_t> select_variant(Input in, std::string_view name, std::span<const std::string_view> names,
                                    std::string_view tag_key, Rest& rest) {
   const std::string expected = "internally tagged enum " + std::string(name);
+  // The tree reads the whole node as buffered content; only the stream
+  // reads the tag where it stands and captures the rest entry by entry.
+  auto ready = ensure_captured(in);
+  if (!ready) return fail(std::move(ready.error()));
+  in = *ready;
   const Node& n = in.node();
   const bool uncaptured = !in.captured();
   if (uncaptured && n.tagged()) return fail(invalid_type("enum", expected));

@@ -36,10 +36,11 @@
 //   expected variant index 0 <= i < {count}"); on the tree a String only;
 //   otherwise "invalid type: {}, expected variant identifier". A scalar or
 //   null for the whole node: "invalid type: {}, expected internally tagged
-//   enum {name}"; where the node is not yet captured (stream, tree) a node
-//   with a local tag gives "enum" there. The other entries are captured in
-//   document order and read by the variant's reader as buffered content, so
-//   on the stream their failures are placed at the enclosing node.
+//   enum {name}"; on the stream a node with a local tag gives "enum" there.
+//   The tree captures the whole node first, as the buffer has it. On the
+//   stream the other entries are captured in document order; they are read
+//   by the variant's reader as buffered content, so their failures are
+//   placed at the enclosing node.
 //   The value of a variant reader is converted to T (T(std::move(v))).
 //
 // Untagged choices ("data did not match any variant of untagged enum {name}"):

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/model/item_failures.hpp"
 #include "core/model/reading.hpp"
 
 namespace vornask::core::template_ {
@@ -54,9 +55,8 @@ TEST(ItemRead, KindTag) {
       {"~", "invalid type: unit value, expected internally tagged enum Item"},
   });
   // Captured content refuses a tagged node, recorded at the body like every
-  // other failure inside it.
-  EXPECT_EQ(read_fails(in_body("!box {type: text}")),
-            (Failure{"untagged and internally tagged enums do not support enum input", "sections.body"}));
+  // other failure inside it; the generic-tree read agrees.
+  expect_item_fails({"!box {type: text}", "untagged and internally tagged enums do not support enum input"});
 }
 
 TEST(ItemRead, BandItemTagIsReadFromTheStream) {

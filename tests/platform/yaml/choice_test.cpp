@@ -134,13 +134,14 @@ TEST(YamlTagged, SelectsTheKind) {
        "invalid type: unit value, expected internally tagged enum Item"},
       {"!x {type: text}", "invalid type: enum, expected internally tagged enum Item",
        "untagged and internally tagged enums do not support enum input",
-       "invalid type: enum, expected internally tagged enum Item"},
+       "untagged and internally tagged enums do not support enum input"},
       {"{type: text, style: {textAlign: !center ~}}", "untagged and internally tagged enums do not support enum input",
        "untagged and internally tagged enums do not support enum input",
        "untagged and internally tagged enums do not support enum input"},
-      // The tag is read where it stands; later entries are not looked at.
+      // The stream reads the tag where it stands and looks at no later entry;
+      // the tree, like the buffer, has captured the whole node first.
       {"{type: Text, style: !x {}}", unknown_text.c_str(), "untagged and internally tagged enums do not support enum input",
-       unknown_text.c_str()},
+       "untagged and internally tagged enums do not support enum input"},
       {"{type: rect}", "missing field `box`", "missing field `box`", "missing field `box`"},
       {"[rect]", "invalid length 2, expected struct RectItem with 5 elements",
        "invalid length 2, expected struct RectItem with 5 elements",
