@@ -10,7 +10,7 @@ using template_::ItemKind;
 
 namespace {
 
-// The column whose cell a table's list is: its path and the cell's items.
+// Calls `f` with the path of each column that has a cell and the cell's items.
 template <class F>
 void for_each_cell(const template_::table::TableItem& table, std::string_view path, F&& f) {
   for (std::size_t j = 0; j < table.columns.size(); ++j) {

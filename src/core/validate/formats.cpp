@@ -16,9 +16,7 @@ using template_::formats::FormatRef;
 using template_::formats::InlineFormat;
 
 void check_formats(const template_::Template& t, Diagnostics& out) {
-  if (t.formats.size() > max_formats) {
-    out.push(Diagnostic::new_(DiagnosticCode::too_many_formats).arg("count", t.formats.size()).arg("max", max_formats));
-  }
+  examined(DiagnosticCode::too_many_formats, t.formats.size(), max_formats, std::nullopt, out);
   for (const auto& [name, format] : t.formats) {
     if (!FieldType::from_name(name)) continue;
     out.push(Diagnostic::new_(DiagnosticCode::reserved_format_name)

@@ -1,6 +1,5 @@
 #include "core/validate/ruby.hpp"
 
-#include <algorithm>
 
 #include "core/validate/collect.hpp"
 #include "core/validate/paths.hpp"
@@ -11,13 +10,7 @@ namespace vornask::core::validate::ruby {
 
 void check_text_ruby(const template_::items::TextItem& item, std::string_view path, Diagnostics& out) {
   if (item.ruby.empty()) return;
-  if (item.ruby.size() > max_entries) {
-    out.push(Diagnostic::new_(DiagnosticCode::too_many_ruby_entries)
-                 .arg("count", item.ruby.size())
-                 .arg("max", max_entries)
-                 .with_path(path));
-  }
-  const std::size_t n = std::min(item.ruby.size(), max_entries);
+  const std::size_t n = examined(DiagnosticCode::too_many_ruby_entries, item.ruby.size(), max_entries, path, out);
   for (std::size_t i = 0; i < n; ++i) {
     const auto& entry = item.ruby[i];
     const std::string at = indexed(joined(path, ".ruby"), i);

@@ -1,6 +1,5 @@
 #include "core/validate/spans.hpp"
 
-#include <algorithm>
 
 #include "core/validate/collect.hpp"
 #include "core/validate/paths.hpp"
@@ -14,13 +13,7 @@ void check_text_spans(const template_::items::TextItem& item, std::string_view p
   if (item.text || item.data) {
     out.push(Diagnostic::new_(DiagnosticCode::span_content_conflict).arg("winner", "spans").with_path(path));
   }
-  if (item.spans.size() > max_spans) {
-    out.push(Diagnostic::new_(DiagnosticCode::too_many_spans)
-                 .arg("count", item.spans.size())
-                 .arg("max", max_spans)
-                 .with_path(path));
-  }
-  const std::size_t n = std::min(item.spans.size(), max_spans);
+  const std::size_t n = examined(DiagnosticCode::too_many_spans, item.spans.size(), max_spans, path, out);
   for (std::size_t j = 0; j < n; ++j) {
     const auto& span = item.spans[j];
     const std::string at = indexed(joined(path, ".spans"), j);

@@ -1,6 +1,5 @@
 #include "core/validate/styles.hpp"
 
-#include <algorithm>
 
 #include "core/validate/access.hpp"
 #include "core/validate/paths.hpp"
@@ -44,9 +43,7 @@ void check_holder(const template_::imposition::ContainerItem& holder, const std:
 }  // namespace
 
 void check_style_names(const template_::Template& t, Diagnostics& out) {
-  if (t.styles.size() > max_styles) {
-    out.push(Diagnostic::new_(DiagnosticCode::too_many_styles).arg("count", t.styles.size()).arg("max", max_styles));
-  }
+  examined(DiagnosticCode::too_many_styles, t.styles.size(), max_styles, std::nullopt, out);
   for (const auto& section : t.sections.item_lists()) walk_style_names(section.items, section.path, t.styles, out);
 }
 
@@ -87,13 +84,7 @@ void walk_style_names(std::span<const Item> items, std::string_view path, const 
 
 void check_names(const std::vector<std::string>& names, std::string_view owner, const Registry& registry,
                  Diagnostics& out) {
-  if (names.size() > max_style_names) {
-    out.push(Diagnostic::new_(DiagnosticCode::too_many_style_names)
-                 .arg("count", names.size())
-                 .arg("max", max_style_names)
-                 .with_path(owner));
-  }
-  const std::size_t n = std::min(names.size(), max_style_names);
+  const std::size_t n = examined(DiagnosticCode::too_many_style_names, names.size(), max_style_names, owner, out);
   for (std::size_t i = 0; i < n; ++i) {
     if (registry.contains(names[i])) continue;
     out.push(Diagnostic::new_(DiagnosticCode::undefined_style_name)

@@ -23,6 +23,7 @@ std::string condition_path(std::string_view table_path, std::size_t i) {
   return indexed(joined(table_path, ".row.conditionalStyles"), i);
 }
 
+// The cap is reported later in the table's checks.
 std::size_t examined_conditions(const TableItem& table) {
   return std::min(table.row.conditional_styles.size(), max_row_conditions);
 }
@@ -95,13 +96,9 @@ void check_tables(const template_::Template& t, const catalog::Catalog* catalog,
     if (catalog != nullptr) check_keys(table, ref.path, *catalog, ctx, out);
     check_columns(table, ref.path, out);
     const auto& conditions = table.row.conditional_styles;
-    if (conditions.size() > max_row_conditions) {
-      out.push(Diagnostic::new_(DiagnosticCode::too_many_row_conditions)
-                   .arg("count", conditions.size())
-                   .arg("max", max_row_conditions)
-                   .with_path(ref.path));
-    }
-    for (std::size_t i = 0; i < examined_conditions(table); ++i) {
+    const std::size_t n =
+        examined(DiagnosticCode::too_many_row_conditions, conditions.size(), max_row_conditions, ref.path, out);
+    for (std::size_t i = 0; i < n; ++i) {
       const auto& when = conditions[i].when;
       if (when.scope == BindingScope::document) {
         out.push(Diagnostic::new_(DiagnosticCode::row_condition_scope_ignored)

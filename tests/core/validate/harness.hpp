@@ -79,30 +79,27 @@ inline std::string defs(std::string_view properties, std::string_view root = {})
   return "type: object\n" + std::string(root) + "properties:\n" + indent(properties, 2);
 }
 
+// The parsed text, or none when there is no text; a parse failure fails
+// the test and sets `failed`.
+template <class Parse>
+auto parsed(const std::optional<std::string>& text, const char* what, Parse parse, bool& failed)
+    -> std::optional<typename decltype(parse(std::string_view{}))::value_type> {
+  if (!text) return std::nullopt;
+  auto r = parse(*text);
+  if (!r) {
+    ADD_FAILURE() << what << ": " << r.error().to_string() << "\n" << *text;
+    failed = true;
+    return std::nullopt;
+  }
+  return std::move(*r);
+}
+
 inline std::vector<Finding> run(const Case& c) {
-  std::optional<definitions::Definitions> d;
-  if (c.definitions) {
-    auto parsed = definitions::parse_definitions(*c.definitions);
-    if (!parsed) {
-      ADD_FAILURE() << "definitions: " << parsed.error().to_string();
-      return {};
-    }
-    d = std::move(*parsed);
-  }
-  auto t = parse::parse_template_checked(c.tmpl);
-  if (!t) {
-    ADD_FAILURE() << "template: " << t.error().to_string() << "\n" << c.tmpl;
-    return {};
-  }
-  std::optional<params::Value> p;
-  if (c.params) {
-    auto parsed = params::parse_params(*c.params);
-    if (!parsed) {
-      ADD_FAILURE() << "params: " << parsed.error().to_string();
-      return {};
-    }
-    p = std::move(*parsed);
-  }
+  bool failed = false;
+  const auto d = parsed(c.definitions, "definitions", definitions::parse_definitions, failed);
+  const auto t = parsed(std::optional(c.tmpl), "template", parse::parse_template_checked, failed);
+  const auto p = parsed(c.params, "params", params::parse_params, failed);
+  if (failed) return {};
   std::vector<Finding> out;
   for (const auto& diag : validate(d ? &*d : nullptr, *t, p ? &*p : nullptr).items) {
     out.push_back({diag.severity, std::string(diag.code.as_str()), diag.path, diag.message});

@@ -1,7 +1,6 @@
 #include "core/validate/bindings/bindings.hpp"
 
 #include <algorithm>
-#include <array>
 
 #include "core/parse/interpolate.hpp"
 #include "core/validate/access.hpp"

@@ -27,12 +27,8 @@ void check_item_structure(const Item& item, std::string_view path, Diagnostics& 
 
   const BindingMap* declarations = access::declarations(item);
   if (declarations == nullptr || declarations->empty()) return;
-  if (declarations->size() > max_bindings) {
-    out.push(Diagnostic::new_(DiagnosticCode::too_many_bindings)
-                 .arg("count", declarations->size())
-                 .arg("max", max_bindings)
-                 .with_path(path));
-  }
+  // Every declaration is checked, over the cap too.
+  examined(DiagnosticCode::too_many_bindings, declarations->size(), max_bindings, path, out);
   std::set<std::string, std::less<>> used;
   for (const std::string_view text : texts) {
     for_each_key(text, [&](const interpolate::Key& key) {
