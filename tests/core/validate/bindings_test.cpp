@@ -12,8 +12,8 @@ Case many_bindings() {
   for (int i = 0; i <= 256; ++i) {
     char name[8];
     std::snprintf(name, sizeof name, "d%03d", i);
-    text += "{" + std::string(name) + "}";
-    bindings += "    " + std::string(name) + ": {key: " + (i == 256 ? "nope" : "k") + "}\n";
+    text.append("{").append(name).append("}");
+    bindings.append("    ").append(name).append(": {key: ").append(i == 256 ? "nope" : "k").append("}\n");
   }
   return {"too_many_bindings",
           flow("- type: text\n  text: \"" + text + "\"\n  bindings:\n" + bindings),
