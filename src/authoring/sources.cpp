@@ -3,6 +3,7 @@
 #include "core/parse/definitions/definitions.hpp"
 #include "core/parse/params.hpp"
 #include "core/parse/parse_template.hpp"
+#include "core/validate/validate.hpp"
 
 namespace vornask::authoring::sources {
 
@@ -16,24 +17,24 @@ diagnostics::Diagnostics only(const core::error::CoreError& error) {
 
 }  // namespace
 
-std::optional<diagnostics::Diagnostics> validate_strings(const std::optional<std::string>& definitions,
-                                                         std::string_view template_text,
-                                                         const std::optional<std::string>& params) {
+diagnostics::Diagnostics validate_strings(const std::optional<std::string>& definitions,
+                                          std::string_view template_text,
+                                          const std::optional<std::string>& params) {
+  std::optional<core::definitions::Definitions> defs;
   if (definitions) {
-    if (auto parsed = core::definitions::parse_definitions(*definitions); !parsed) {
-      return only(parsed.error());
-    }
+    auto parsed = core::definitions::parse_definitions(*definitions);
+    if (!parsed) return only(parsed.error());
+    defs = std::move(*parsed);
   }
-  if (auto parsed = core::template_::parse_template(template_text); !parsed) {
-    return only(parsed.error());
-  }
+  auto tmpl = core::template_::parse_template(template_text);
+  if (!tmpl) return only(tmpl.error());
+  std::optional<core::params::Value> data;
   if (params) {
-    if (auto parsed = core::params::parse_params(*params); !parsed) {
-      return only(parsed.error());
-    }
+    auto parsed = core::params::parse_params(*params);
+    if (!parsed) return only(parsed.error());
+    data = std::move(*parsed);
   }
-  // The validator's run over the three comes here.
-  return std::nullopt;
+  return core::validate::validate(defs ? &*defs : nullptr, *tmpl, data ? &*data : nullptr);
 }
 
 }  // namespace vornask::authoring::sources

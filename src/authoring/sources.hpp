@@ -10,11 +10,10 @@
 namespace vornask::authoring::sources {
 
 // The validate road: the texts parsed in the order definitions, template,
-// params, a fatal parse error standing as its one diagnostic, then the
-// validator's findings. Nothing when all three parse: the validator is not
-// in the engine yet.
-std::optional<diagnostics::Diagnostics> validate_strings(const std::optional<std::string>& definitions,
-                                                         std::string_view template_text,
-                                                         const std::optional<std::string>& params);
+// params, a fatal parse error standing as its one diagnostic, else the
+// validator's findings.
+diagnostics::Diagnostics validate_strings(const std::optional<std::string>& definitions,
+                                          std::string_view template_text,
+                                          const std::optional<std::string>& params);
 
 }  // namespace vornask::authoring::sources

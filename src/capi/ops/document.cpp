@@ -16,12 +16,9 @@ Failure not_built(std::string_view step, std::string_view operation) {
 namespace validate {
 
 Outcome run(const Request& request) {
-  auto validated = authoring::sources::validate_strings(request.definitions, request.template_, request.params);
-  if (!validated) {
-    return std::unexpected(not_built("validate", "validate"));
-  }
-  std::string text = diagnostics::to_json(*validated);
-  if (validated->has_errors()) {
+  const auto validated = authoring::sources::validate_strings(request.definitions, request.template_, request.params);
+  std::string text = diagnostics::to_json(validated);
+  if (validated.has_errors()) {
     // A refused document is the operation's own answer: status 0.
     return Failure::document("validate", std::move(text)).into_result();
   }
