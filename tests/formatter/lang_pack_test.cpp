@@ -195,8 +195,10 @@ TEST(FromYamlStr, RefusalsNameTheFailingKey) {
   const Case cases[] = {
       {"direction: ltr", "missing field `id`"},
       {"", "missing field `id`"},
-      {"id: a\nid: b", ""},
-      {"id: x\nnumber: {groupSize: 3, groupSize: 4}", ""},
+      {"id: a\nid: b", "duplicate field `id`"},
+      {"id: x\nnumber: {groupSize: 3, groupSize: 4}", "number: duplicate field `groupSize`"},
+      {"id: x\ncurrency: {USD: {symbol: $, symbol: US$}}", "duplicate field `symbol`"},
+      {"id: x\nfonts: {uses: [], default: a, default: b}", "duplicate field `default`"},
       {"id: x\nnumber: {groupSize: -1}", "u32"},
       {"id: x\ncurrency: {USD: {name: dollars}}", "missing field `symbol`"},
       {"id: x\ncurrency: {USD: {symbol: ~}}", "invalid type"},

@@ -173,6 +173,7 @@ TEST(PackManifest, ReadsFacesStrictly) {
       {"[{id: a, file: f, sha256: s, size: 3}]", "unknown field `size`"},
       {"[{id: a, file: ~, sha256: s}]", "invalid type: unit value, expected a string"},
       {"[face]", "struct FontFaceDecl"},
+      {"[{id: a, file: f, sha256: s, file: g}]", "faces[0]: duplicate field `file`"},
   };
   for (const auto& c : cases) {
     const auto out = fonts::PackManifest::from_yaml(std::string("version: 1\nlicense: x\nfaces: ") + c.faces);

@@ -468,7 +468,8 @@ Result<void> Builder::add(const Node* node, Size size, Mark mark) {
       }
     }
     if (repeated) {
-      std::string message = node->kind() == Kind::String ? "mapping holds the key " + quote(node->text()) + " twice"
+      // A text key is named as every record reader names a repeated field.
+      std::string message = node->kind() == Kind::String ? duplicate_field(node->text())
                             : node->is_scalar()           ? "mapping holds the key " + describe(*node) + " twice"
                                                           : std::string("mapping holds the same key twice");
       return fail(failure(std::move(message), mark, true));

@@ -151,7 +151,7 @@ class Document {
 // YAML syntax errors (libyaml's problem text), a text holding more than one
 // document, collections nested deeper than max_depth ("recursion limit
 // exceeded", raised as soon as the 129th level opens), a mapping holding the
-// same key twice, aliases to unknown or still open anchors, alias expansion
+// same key twice ("duplicate field `K`" for a text key K), aliases to unknown or still open anchors, alias expansion
 // beyond the budget, and core-tagged scalars that do not fit their tag.
 std::expected<Document, Error> parse(std::string_view text);
 

@@ -108,7 +108,8 @@ TEST(YamlTree, Refusals) {
     const char* message;
   };
   const Case cases[] = {
-      {"a: 1\nb:\n  c: 1\n  c: 2\n", "b: mapping holds the key \"c\" twice at line 4 column 3"},
+      {"a: 1\nb:\n  c: 1\n  c: 2\n", "b: duplicate field `c` at line 4 column 3"},
+      {"[x, {'a b': 1, \"a b\": 2}]", "[1]: duplicate field `a b` at line 1 column 16"},
       {"{1: a, 0x1: b}", "mapping holds the key integer `1` twice at line 1 column 8"},
       {"{[a]: 1, [a]: 2}", "mapping holds the same key twice at line 1 column 10"},
       {"a: 1\n---\nb: 2\n", "more than one document in the YAML text at line 2 column 1"},
