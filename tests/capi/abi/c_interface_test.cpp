@@ -3,6 +3,7 @@
 #include <vornask.h>
 
 #include <cstdint>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,7 +161,9 @@ TEST(CInterface, ARequestOfExactlyTheCapIsRead) {
   text += "}";
   Handle h;
   EXPECT_EQ(vornask_validate(bytes(text), text.size(), h.out()), 0);
-  EXPECT_EQ(h.error(), not_built("validate", "validate"));
+  EXPECT_EQ(h.success(), 1u);
+  EXPECT_EQ(h.diagnostics(), R"({"items":[]})");
+  EXPECT_EQ(h.error(), "");
 }
 
 TEST(CInterface, ALongRefusalIsClippedTo400Characters) {
@@ -184,10 +187,6 @@ TEST(CInterface, LayingOutNeedsParamsFirst) {
 TEST(CInterface, OperationsNotBuiltYetSaySoWithStatus0) {
   {
     Handle h;
-    expect_refused(vornask_validate(bytes(kRequest), kRequest.size(), h.out()), h, 0, not_built("validate", "validate"));
-  }
-  {
-    Handle h;
     expect_refused(vornask_render(bytes(kRequest), kRequest.size(), h.out()), h, 0, not_built("render", "render"));
   }
   {
@@ -197,43 +196,99 @@ TEST(CInterface, OperationsNotBuiltYetSaySoWithStatus0) {
 }
 
 // The diagnostics text without the engine source locations ("origin"),
-// which move whenever the engine's code does.
+// which move whenever the engine's code does; every item must still carry
+// one, naming an engine source file and line.
 std::string without_origins(std::string text) {
-  for (std::size_t at = text.find(R"("origin":")"); at != std::string::npos; at = text.find(R"("origin":")", at)) {
-    std::size_t end = text.find('"', at + 10);
-    text.erase(at, end + 2 - at);
+  static const std::regex origin(R"re("origin":"src/[a-z0-9_/]+\.(cpp|hpp):[1-9][0-9]*",)re");
+  std::size_t items = 0;
+  for (std::size_t at = text.find(R"("code":")"); at != std::string::npos; at = text.find(R"("code":")", at + 1)) {
+    ++items;
   }
+  std::size_t origins = 0;
+  for (std::smatch m; std::regex_search(text, m, origin); ++origins) {
+    text.erase(static_cast<std::size_t>(m.position(0)), static_cast<std::size_t>(m.length(0)));
+  }
+  EXPECT_EQ(origins, items) << "every diagnostic names where the engine raised it";
+  EXPECT_EQ(text.find("\"origin\""), std::string::npos) << "malformed origin in " << text;
   return text;
 }
 
-TEST(CInterface, ValidateReportsAFatalParseErrorAsItsOneDiagnostic) {
+// Containers nested `depth` deep in a flow body, as a template text.
+std::string nested_containers(int depth) {
+  std::string items;
+  for (int i = 0; i < depth; ++i) items += "{type: container, items: [";
+  for (int i = 0; i < depth; ++i) items += "]}";
+  return "sections: {body: {type: flow, items: [" + items + "]}}";
+}
+
+TEST(CInterface, ValidateGivesTheDiagnosticsOfATable) {
+  const std::string refused = record("document", "the engine refused this document; see the diagnostics", "validate");
+  const std::string defs = R"("definitions":"type: object\nproperties: {name: {type: string}}")";
+  const std::string bound = R"("template":"sections: {body: {type: flow, items: [{type: text, data: {key: name}}]}}")";
   struct Case {
     const char* name;
-    const char* request;
-    const char* diagnostics;
+    std::string request;
+    uint32_t success;
+    std::string diagnostics;
   };
   const Case cases[] = {
-      {"template without sections", R"({"template":""})",
+      {"clean", "{" + bound + "," + defs + R"(,"params":"{\"name\":\"Ada\"}"})", 1, R"({"items":[]})"},
+      {"params optional; locale, directories and asset mode not looked at",
+       "{" + bound + "," + defs +
+           R"(,"lang":"../x","localeDirs":["/nonexistent"],"fontDirs":["/nonexistent"],"assetMode":"closed"})",
+       1, R"({"items":[]})"},
+      {"warnings only", "{" + bound + "," + defs + R"(,"params":"{}"})", 1,
+       R"({"items":[{"args":{"key":"name","scope":""},"category":"data","code":"missing_data","message":"params do )"
+       R"(not contain `name`","path":"sections.body.items[0]","severity":"warning"}]})"},
+      {"an error beside a warning refuses the document",
+       R"({"template":"sections: {body: {type: flow, items: [{type: text, text: hi, styleNames: [nope]}, )"
+       R"({type: image}]}}"})",
+       0,
+       R"({"items":[{"category":"data","code":"image_source_missing","message":"image items need `src` or `data`",)"
+       R"("path":"sections.body.items[1]","severity":"error"},{"args":{"name":"nope"},"category":"style","code":)"
+       R"("undefined_style_name","message":"styleName `nope` is not defined in the `styles` registry","path":)"
+       R"("sections.body.items[0]","severity":"warning"}]})"},
+      {"a key the definitions do not declare",
+       R"({"template":"sections: {body: {type: flow, items: [{type: text, data: {key: total}}]}}",)" + defs + "}", 0,
+       R"({"items":[{"args":{"key":"total","source":"definitions"},"category":"data","code":"unknown_data_key",)"
+       R"("message":"data key `total` is not declared in definitions","path":"sections.body.items[0]",)"
+       R"("severity":"error"}]})"},
+      {"template without sections", R"({"template":""})", 0,
        R"({"items":[{"args":{"detail":"missing field `sections`","path":".","what":"template"},"category":"parse",)"
        R"("code":"parse_error","message":"failed to parse template at `.`: missing field `sections`","path":".",)"
        R"("severity":"error"}]})"},
+      {"template that is not YAML, before the params", R"({"template":"sections: [","params":"a: .nan"})", 0,
+       R"({"items":[{"args":{"detail":"did not find expected node content, while parsing a flow node at line 2 )"
+       R"(column 1","path":"","what":"input"},"category":"parse","code":"parse_error","message":"failed to parse )"
+       R"(input at ``: did not find expected node content, while parsing a flow node at line 2 column 1",)"
+       R"("severity":"error"}]})"},
       {"definitions first, the template is not read",
-       R"({"template":"","definitions":"type: array\nproperties: {}","params":"{"})",
+       R"({"template":"","definitions":"type: array\nproperties: {}","params":"{"})", 0,
        R"({"items":[{"args":{"detail":"the definitions root must be `type: object` with `properties`","path":"type",)"
        R"("what":"definitions"},"category":"parse","code":"parse_error","message":"failed to parse definitions at )"
        R"(`type`: the definitions root must be `type: object` with `properties`","path":"type","severity":"error"}]})"},
-      {"params last", R"({"template":"sections: {body: {type: flow}}","params":"a: .nan"})",
+      {"params last", R"({"template":"sections: {body: {type: flow}}","params":"a: .nan"})", 0,
        R"({"items":[{"args":{"what":"params"},"category":"parse","code":"non_finite_number","message":"params )"
        R"(contains non-finite numbers (NaN/Infinity), which are not allowed","severity":"error"}]})"},
+      {"containers as deep as admitted", R"({"template":")" + nested_containers(32) + R"("})", 1, R"({"items":[]})"},
+      {"containers one level deeper", R"({"template":")" + nested_containers(33) + R"("})", 0,
+       R"({"items":[{"args":{"max":32.0},"category":"limits","code":"container_depth_exceeded","message":)"
+       R"("containers nest deeper than 32 levels","path":"sections.body)" +
+           [] {
+             std::string path;
+             for (int i = 0; i < 33; ++i) path += ".items[0]";
+             return path;
+           }() +
+           R"(","severity":"error"}]})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string_view text = c.request;
     Handle h;
-    EXPECT_EQ(vornask_validate(bytes(text), text.size(), h.out()), 0);
-    EXPECT_EQ(h.success(), 0u);
-    EXPECT_EQ(h.error(), record("document", "the engine refused this document; see the diagnostics", "validate"));
+    ASSERT_EQ(vornask_validate(bytes(c.request), c.request.size(), h.out()), 0);
+    EXPECT_EQ(h.success(), c.success);
+    EXPECT_EQ(h.error(), c.success == 1 ? "" : refused);
     EXPECT_EQ(without_origins(h.diagnostics()), c.diagnostics);
+    EXPECT_EQ(h.json(), "");
   }
 }
 
