@@ -5,9 +5,12 @@
  *   vornask_host --request REQUEST.json        validate a ready request
  *
  * Prints the engine information, then the status and success flag of the
- * validate call and its diagnostics and error texts. Exits with 0 when the
- * call itself returned status 0 (the document may still have been refused:
- * that is what the success flag says).
+ * validate call, its diagnostics and, when the call failed, its error record.
+ * Exits with 0 when the call returned status 0, 1 when it returned another
+ * status, 2 on a usage error or when an input file could not be read.
+ * Status 0 says only that the call ran: a refused document also returns it,
+ * with success 0, the diagnostics that refused it and an error record of
+ * kind "document".
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -116,9 +119,12 @@ static int append_member(Buffer *request, const char *key, const char *path, int
   return ok;
 }
 
+/* Texts from the library are not NUL-terminated: written by length. */
 static void print_part(const char *label, const uint8_t *data, size_t len) {
   if (len > 0) {
-    printf("%s: %.*s\n", label, (int)len, (const char *)data);
+    printf("%s: ", label);
+    fwrite(data, 1, len, stdout);
+    putchar('\n');
   }
 }
 
@@ -127,7 +133,9 @@ static void print_engine_info(void) {
   const uint8_t *data = NULL;
   size_t len = 0;
   if (vornask_engine_info(&info) == 0 && vornask_result_json(info, &data, &len) == 0) {
-    printf("engine (interface %u): %.*s\n", (unsigned)vornask_abi_version(), (int)len, (const char *)data);
+    char label[32];
+    snprintf(label, sizeof label, "engine (interface %u)", (unsigned)vornask_abi_version());
+    print_part(label, data, len);
   }
   vornask_result_free(info);
 }
