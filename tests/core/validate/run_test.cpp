@@ -54,10 +54,37 @@ name: {type: string})"),
           "`amount` is not a boolean field; a `visible` binding without `equals` expects one"),
     }};
 
+// Steps 6 to 8 and the three text checks of step 11 report in step order,
+// whatever the order of the items that raise them.
+Case order_of_later_steps() {
+  std::string deep = "{type: container}";
+  std::string deep_path = "sections.body.items[4]";
+  for (int i = 0; i < 32; ++i) deep = "{type: container, items: [" + deep + "]}";
+  for (int i = 0; i < 32; ++i) deep_path += ".items[0]";
+  return {"order_of_later_steps",
+          flow(R"(- {type: rect, box: {w: 1, h: 1}, style: {color: "#000000"}}
+- {type: text, text: t, ruby: [{base: "", text: r}]}
+- {type: text, spans: [{}]}
+- {type: image}
+- )" + deep + R"(
+- {type: text, text: a, bindings: {u: {key: k}}})"),
+          std::nullopt,
+          std::nullopt,
+          {W("unused_binding", "sections.body.items[5].bindings.u",
+             "binding declaration `u` is not used by any interpolated text in this item"),
+           E("container_depth_exceeded", deep_path, "containers nest deeper than 32 levels"),
+           E("image_source_missing", "sections.body.items[3]", "image items need `src` or `data`"),
+           W("empty_span", "sections.body.items[2].spans[0]", "span has neither `text` nor `data`"),
+           W("empty_ruby_entry", "sections.body.items[1].ruby[0]",
+             "ruby entry needs a non-empty `base` and `text`; entry skipped"),
+           W("shape_style_ignored", "sections.body.items[0]", "style keys have no effect on a rect: color")}};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Run, Validation,
     ::testing::Values(
         order_of_steps,
+        order_of_later_steps(),
         Case{"empty_definitions",
              flow(R"(- {type: text, text: "{a}"})"),
              "type: object\n",
