@@ -12,7 +12,10 @@ template <class T>
 class Owned {
  public:
   Owned() = default;
-  explicit Owned(T value) : ptr_(std::make_unique<T>(std::move(value))) {}
+  // By reference, so that moving a large record in leaves no copy of it on
+  // the stack of nested readers.
+  explicit Owned(T&& value) : ptr_(std::make_unique<T>(std::move(value))) {}
+  explicit Owned(const T& value) : ptr_(std::make_unique<T>(value)) {}
   Owned(const Owned& other) : ptr_(other.ptr_ ? std::make_unique<T>(*other.ptr_) : nullptr) {}
   Owned(Owned&&) noexcept = default;
   Owned& operator=(const Owned& other) {

@@ -125,16 +125,15 @@ class Tagged {
     return t;
   }
 
+  // Items nest through their variants, so this frame stays small: the
+  // selected variant is read through a table of functions, each holding only
+  // its own result, and the value is built in place in the one result.
   Result<T> operator()(Input in) const {
     detail::Rest rest;
     auto index = detail::select_variant(in, name_, names_, tag_key_, rest);
-    if (!index) return fail(std::move(index.error()));
-    Input body = in.with_node(rest.node()).as_captured();
-    Result<T> out = fail("");
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-      (void)((*index == I ? (out = read_variant<I>(body), true) : false) || ...);
-    }(std::index_sequence_for<V...>{});
-    if (!out) detail::from_buffer(out.error(), in);
+    Result<T> out = index ? readers[*index](*this, in.with_node(rest.node()).as_captured())
+                          : Result<T>(std::unexpect, std::move(index.error()));
+    if (!out && index) detail::from_buffer(out.error(), in);
     return out;
   }
 
@@ -142,11 +141,16 @@ class Tagged {
 
  private:
   template <std::size_t I>
-  Result<T> read_variant(Input body) const {
-    auto v = std::get<I>(variants_).reader(body);
-    if (!v) return fail(std::move(v.error()));
-    return T(std::move(*v));
+  static Result<T> read_variant(const Tagged& self, Input body) {
+    auto v = std::get<I>(self.variants_).reader(body);
+    if (!v) return Result<T>(std::unexpect, std::move(v.error()));
+    return Result<T>(std::in_place, std::move(*v));
   }
+
+  using VariantReader = Result<T> (*)(const Tagged&, Input);
+  static constexpr auto readers = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<VariantReader, sizeof...(V)>{&Tagged::read_variant<I>...};
+  }(std::index_sequence_for<V...>{});
 
   std::string_view name_;
   std::tuple<V...> variants_;

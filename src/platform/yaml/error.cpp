@@ -7,40 +7,48 @@
 
 namespace vornask::platform::yaml {
 
+Error::Error(std::string message) : data_(std::make_unique<Data>()) { data_->message = std::move(message); }
+Error::Error(const Error& other) : data_(std::make_unique<Data>(*other.data_)) {}
+Error& Error::operator=(const Error& other) {
+  if (this != &other) data_ = std::make_unique<Data>(*other.data_);
+  return *this;
+}
+Error::~Error() = default;
+
 std::string Error::text() const {
   std::string out;
-  if (!path_.empty()) {
-    out = path_;
+  if (!data_->path.empty()) {
+    out = data_->path;
     out += ": ";
   }
-  out += message_;
-  if (mark_.known()) {
+  out += data_->message;
+  if (data_->mark.known()) {
     out += " at line ";
-    out += std::to_string(mark_.line);
+    out += std::to_string(data_->mark.line);
     out += " column ";
-    out += std::to_string(mark_.column);
+    out += std::to_string(data_->mark.column);
   }
   return out;
 }
 
 Error& Error::place(std::string path, Mark mark) {
   track(path);
-  path_ = std::move(path);
-  mark_ = mark;
-  state_ = State::placed;
+  data_->path = std::move(path);
+  data_->mark = mark;
+  data_->state = State::placed;
   return *this;
 }
 
 Error& Error::track(std::string path) {
-  if (!tracked_set_) {
-    tracked_ = std::move(path);
-    tracked_set_ = true;
+  if (!data_->tracked_set) {
+    data_->tracked = std::move(path);
+    data_->tracked_set = true;
   }
   return *this;
 }
 
 Error& Error::from_buffer() {
-  if (state_ == State::open) state_ = State::from_buffer;
+  if (data_->state == State::open) data_->state = State::from_buffer;
   return *this;
 }
 

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,26 +33,31 @@ struct Mark {
 
 class Error {
  public:
-  explicit Error(std::string message) : message_(std::move(message)) {}
+  explicit Error(std::string message);
+  Error(const Error& other);
+  Error(Error&&) noexcept = default;
+  Error& operator=(const Error& other);
+  Error& operator=(Error&&) noexcept = default;
+  ~Error();
 
   // The reader's message alone ("missing field `body`").
-  const std::string& message() const { return message_; }
+  const std::string& message() const { return data_->message; }
   // The completed text: path prefix, message, position suffix.
   std::string text() const;
 
   // Path of the node the failure was placed at, spelled with "." between
   // keys and [i] for elements; empty at the root or when not placed.
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return data_->path; }
   // Position of that node; unknown when not placed.
-  Mark mark() const { return mark_; }
-  std::uint32_t line() const { return mark_.line; }
-  std::uint32_t column() const { return mark_.column; }
+  Mark mark() const { return data_->mark; }
+  std::uint32_t line() const { return data_->mark.line; }
+  std::uint32_t column() const { return data_->mark.column; }
   // The path tracker's record: the deepest node entered on the stream when
   // the failure arose ("sections.body", "page.colour"), "." for the root.
-  std::string tracked_path() const { return tracked_.empty() ? std::string(".") : tracked_; }
+  std::string tracked_path() const { return data_->tracked.empty() ? std::string(".") : data_->tracked; }
 
   // Whether the failure already has its path and position.
-  bool placed() const { return state_ == State::placed; }
+  bool placed() const { return data_->state == State::placed; }
 
   // Places the failure at a node: its path (empty for the root) and mark.
   // The tracked path is set to the same path unless already set.
@@ -67,13 +73,18 @@ class Error {
   // open: no place yet; from_buffer: raised inside buffered content, so the
   // node that was captured is skipped when placing; placed: final.
   enum class State : std::uint8_t { open, from_buffer, placed };
+  struct Data {
+    std::string message;
+    std::string path;
+    std::string tracked;
+    Mark mark;
+    State state = State::open;
+    bool tracked_set = false;
+  };
 
-  std::string message_;
-  std::string path_;
-  std::string tracked_;
-  Mark mark_;
-  State state_ = State::open;
-  bool tracked_set_ = false;
+  // Held behind a pointer: results of nested reads carry an Error each, and
+  // a small one keeps the stack of deeply nested reading small.
+  std::unique_ptr<Data> data_;
 };
 
 template <class T>

@@ -37,11 +37,11 @@ std::string Frame::path() const {
 }
 
 void Frame::settle(Error& error) const {
-  switch (error.state_) {
+  switch (error.data_->state) {
     case Error::State::placed: error.track(path()); break;
     case Error::State::from_buffer:
       error.track(path());
-      error.state_ = Error::State::open;
+      error.data_->state = Error::State::open;
       break;
     case Error::State::open: error.place(path(), node_->mark()); break;
   }

@@ -186,7 +186,8 @@ class Entry {
   // String only. Otherwise "invalid type: {}, expected {expected}", placed
   // at the key.
   Result<std::string_view> key_text(std::string_view expected = "a string") const;
-  bool value_is_null() const { return map_.with_node(value()).is_null(); }
+  // Whether the value is null (as Element::is_null for an element).
+  bool is_null() const { return map_.with_node(value()).is_null(); }
   // Reads the value; on the stream in its own frame (named by the key).
   template <class R>
   Result<value_of<R>> read(const R& reader) const;
@@ -342,24 +343,26 @@ Result<value_of<R>> read_buffered(Input in, const R& reader) {
   return r;
 }
 
+// One result and one return in each: the value is read straight into the
+// caller's result, which matters for items nested through these reads.
 template <class R>
 Result<value_of<R>> Element::read(const R& reader) const {
   const Node& n = node();
-  if (!seq_.on_stream()) return reader(seq_.with_node(n));
+  const bool stream = seq_.on_stream();
   Frame frame(seq_.frame(), n, Frame::Step::index, {}, index_);
-  auto r = reader(Input(n, Source::stream, &frame, false));
-  if (!r) frame.settle(r.error());
+  Result<value_of<R>> r = reader(stream ? Input(n, Source::stream, &frame, false) : seq_.with_node(n));
+  if (!r && stream) frame.settle(r.error());
   return r;
 }
 
 template <class R>
 Result<value_of<R>> Entry::read(const R& reader) const {
   const Node& n = value();
-  if (!map_.on_stream()) return reader(map_.with_node(n));
   const Node& k = key();
+  const bool stream = map_.on_stream();
   Frame frame(map_.frame(), n, k.is_scalar() ? Frame::Step::key : Frame::Step::unnamed, k.text());
-  auto r = reader(Input(n, Source::stream, &frame, false));
-  if (!r) frame.settle(r.error());
+  Result<value_of<R>> r = reader(stream ? Input(n, Source::stream, &frame, false) : map_.with_node(n));
+  if (!r && stream) frame.settle(r.error());
   return r;
 }
 

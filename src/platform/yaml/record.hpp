@@ -116,13 +116,20 @@ class Record {
   std::string description() const { return detail::struct_description(name_); }
 
  private:
+  // Items nest through records, so these frames stay small: the record is
+  // built in place in the one result, and each field is read by its own
+  // function from a table, so only the field being read holds its value.
   Result<T> read_mapping(Input in) const;
   Result<T> read_sequence(Input in) const;
   // Reads field I from an Entry or an Element; an optional field skips null.
   template <std::size_t I, class Place>
-  Result<void> read_at(T& out, const Place& place, bool null) const;
-  template <std::size_t... I>
-  Result<void> dispatch(std::size_t index, T& out, const Entry& entry, std::index_sequence<I...>) const;
+  static Result<void> read_at(const Record& self, T& out, const Place& place);
+  template <class Place>
+  using FieldReader = Result<void> (*)(const Record&, T&, const Place&);
+  template <class Place>
+  static constexpr auto field_readers = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<FieldReader<Place>, sizeof...(F)>{&Record::read_at<I, Place>...};
+  }(std::index_sequence_for<F...>{});
 
   std::string_view name_;
   std::tuple<F...> fields_;
@@ -155,9 +162,9 @@ Result<T> Record<T, F...>::operator()(Input in) const {
 
 template <class T, class... F>
 template <std::size_t I, class Place>
-Result<void> Record<T, F...>::read_at(T& out, const Place& place, bool null) const {
-  const auto& field = std::get<I>(fields_);
-  if (field.presence == Presence::optional && null) return {};
+Result<void> Record<T, F...>::read_at(const Record& self, T& out, const Place& place) {
+  const auto& field = std::get<I>(self.fields_);
+  if (field.presence == Presence::optional && place.is_null()) return {};
   auto v = place.read(field.reader);
   if (!v) return fail(std::move(v.error()));
   out.*field.member = std::move(*v);
@@ -165,17 +172,8 @@ Result<void> Record<T, F...>::read_at(T& out, const Place& place, bool null) con
 }
 
 template <class T, class... F>
-template <std::size_t... I>
-Result<void> Record<T, F...>::dispatch(std::size_t index, T& out, const Entry& entry,
-                                       std::index_sequence<I...>) const {
-  Result<void> r;
-  (void)((index == I ? (r = read_at<I>(out, entry, entry.value_is_null()), true) : false) || ...);
-  return r;
-}
-
-template <class T, class... F>
 Result<T> Record<T, F...>::read_mapping(Input in) const {
-  T out{};
+  Result<T> out(std::in_place);
   std::bitset<sizeof...(F) + 1> seen;
   const detail::RecordShape shape{name_, keys_, ignore_unknown_};
   auto r = for_each_entry(in, description(), [&](const Entry& entry) -> Result<void> {
@@ -184,32 +182,31 @@ Result<T> Record<T, F...>::read_mapping(Input in) const {
     if (*index == keys_.size()) return {};
     if (seen[*index]) return fail(duplicate_field(keys_[*index]));
     seen.set(*index);
-    return dispatch(*index, out, entry, std::index_sequence_for<F...>{});
+    return field_readers<Entry>[*index](*this, *out, entry);
   });
-  if (!r) return fail(std::move(r.error()));
-  std::optional<std::string_view> missing;
-  for (std::size_t i = 0; i < size && !missing; ++i)
-    if (presences_[i] == Presence::required && !seen[i]) missing = keys_[i];
-  if (missing) return fail(missing_field(*missing));
+  if (!r) {
+    out = fail(std::move(r.error()));
+  } else {
+    for (std::size_t i = 0; i < size && out; ++i)
+      if (presences_[i] == Presence::required && !seen[i]) out = fail(missing_field(keys_[i]));
+  }
   return out;
 }
 
 template <class T, class... F>
 Result<T> Record<T, F...>::read_sequence(Input in) const {
-  T out{};
+  Result<T> out(std::in_place);
   const std::size_t count = in.node().size();
-  for (std::size_t i = 0; i < size; ++i) {
+  for (std::size_t i = 0; i < size && out; ++i) {
     Result<void> r;
     if (i < count) {
-      [&]<std::size_t... I>(std::index_sequence<I...>) {
-        (void)((i == I ? (r = read_at<I>(out, Element(in, I), Element(in, I).is_null()), true) : false) || ...);
-      }(std::index_sequence_for<F...>{});
+      r = field_readers<Element>[i](*this, *out, Element(in, i));
     } else if (presences_[i] == Presence::required) {
       r = fail(invalid_length(i, detail::sequence_description(name_, size)));
     }
-    if (!r) return fail(std::move(r.error()));
+    if (!r) out = fail(std::move(r.error()));
   }
-  if (count > size) return fail(invalid_length(count, elements_in_sequence(size)));
+  if (out && count > size) out = fail(invalid_length(count, elements_in_sequence(size)));
   return out;
 }
 
