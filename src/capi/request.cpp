@@ -116,6 +116,10 @@ class RequestReader final : public json::Events {
   }
 
   Outcome integer(std::int64_t v) override {
+    // "-0" is read as the integer 0 but is the number minus zero, not a count.
+    if (v == 0) {
+      return number(-0.0);
+    }
     return take_number("integer `" + std::to_string(v) + "`", static_cast<double>(v), std::nullopt, true);
   }
 

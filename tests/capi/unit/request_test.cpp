@@ -116,6 +116,7 @@ TEST(RequestParse, RefusesValuesOfTheWrongKind) {
       {R"({"template":"","scale":"2"})", "invalid type: string \"2\", expected f64 at line 1 column 26"},
       {R"({"template":"","pageIndex":-1})", "invalid value: integer `-1`, expected usize at line 1 column 29"},
       {R"({"template":"","pageIndex":1.5})", "invalid type: floating point `1.5`, expected usize at line 1 column 30"},
+      {R"({"template":"","pageIndex":-0})", "invalid type: floating point `-0.0`, expected usize at line 1 column 29"},
       {R"("template")", "invalid type: string \"template\", expected struct Request at line 1 column 10"},
       {R"([5])", "invalid type: integer `5`, expected a string at line 1 column 2"},
   };
