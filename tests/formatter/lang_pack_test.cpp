@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "formatter/lang/builtin.hpp"
 #include "temp_dir.hpp"
 
@@ -107,6 +110,11 @@ TEST(Overlay, MergesMappingsKeyByKeyAndReplacesEverythingElse) {
   EXPECT_EQ(added.units.at("item").other, "items");
   EXPECT_EQ(added.units.at("crate").other, "boxes");
 
+  // Content that the records skip is not read, so a tag in it is no fault.
+  const LangPack skipped = builtin("en", "extra: !foo {a: 1}\ncurrency: {USD: {note: !memo [x]}}\n");
+  EXPECT_EQ(skipped.currency.at("USD").symbol, "$");
+  EXPECT_EQ(skipped.id, "en-US");
+
   // Texts survive the merge byte for byte, whatever they hold.
   const LangPack texts = builtin("en", "dayPeriods: [\"a\\u0085b\\u2028c\\uFEFF\", \"x\\ty\\\"\\\\\", \"\\0\\x7f\", 日本]\n");
   EXPECT_EQ(texts.day_periods,
@@ -115,25 +123,30 @@ TEST(Overlay, MergesMappingsKeyByKeyAndReplacesEverythingElse) {
 
 TEST(Overlay, FailuresOfTheMergedPack) {
   struct Case {
-    const char* overlay;
-    const char* message;
+    std::string overlay;
+    std::optional<std::string> message;
   };
+  const std::string enum_input = "untagged and internally tagged enums do not support enum input";
   const Case cases[] = {
       {"", "failed to parse locale pack: missing field `id`"},
       {"# only a comment\n", "failed to parse locale pack: missing field `id`"},
-      {"unitFormat: ~", nullptr},
-      {"id: 5", nullptr},
-      {"currency: {XYZ: {name: x}}", nullptr},
-      {"- a\n- b\n", nullptr},
-      {"a: [", nullptr},
-      {"1: x", nullptr},
-      {"weekdaysShort: [1, 2]", nullptr},
+      {"unitFormat: ~", std::nullopt},
+      {"id: 5", std::nullopt},
+      {"currency: {XYZ: {name: x}}", std::nullopt},
+      {"- a\n- b\n", std::nullopt},
+      {"a: [", std::nullopt},
+      {"1: x", std::nullopt},
+      {"weekdaysShort: [1, 2]", std::nullopt},
+      // A tag on a value that is read is refused.
+      {"percentFormat: !pct '{amount} %'", "failed to parse locale pack: " + enum_input},
+      {"number: {groupSize: !n 4}", "failed to parse locale pack: " + enum_input},
+      {"weekdaysShort: [a, !d b]", "failed to parse locale pack: " + enum_input},
   };
   for (const auto& c : cases) {
     const auto error = builtin_error("ja-JP", c.overlay);
     EXPECT_EQ(error.kind, Kind::Parse) << c.overlay;
-    if (c.message != nullptr) {
-      EXPECT_EQ(error.text(), c.message);
+    if (c.message) {
+      EXPECT_EQ(error.text(), *c.message);
     }
   }
   EXPECT_NE(builtin_error("en", "currency: {XYZ: {name: x}}").text().find("missing field `symbol`"), std::string::npos);

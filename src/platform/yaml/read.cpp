@@ -72,8 +72,15 @@ Result<Input> ensure_captured(Input in) {
   return in;
 }
 
+Result<Input> ensure_untagged(Input in) {
+  if (in.source() != Source::tree || in.captured()) return in;
+  if (in.node().is_scalar()) return capture(in);
+  if (in.node().tagged()) return fail(std::string(enum_in_buffer));
+  return in;
+}
+
 Result<Walk> walkable(Input in, Kind kind, std::string_view expected) {
-  auto ready = ensure_captured(in);
+  auto ready = ensure_untagged(in);
   if (!ready) return fail(std::move(ready.error()));
   if (ready->is_empty_value()) return Walk{*ready, 0};
   if (ready->kind() != kind) return fail(ready->invalid_type(expected));
@@ -86,7 +93,7 @@ Error& from_buffer(Error& error, const Input& in) {
 }
 
 Result<std::uint64_t> read_unsigned(Input in, std::uint64_t max, std::string_view name) {
-  auto ready = ensure_captured(in);
+  auto ready = ensure_untagged(in);
   if (!ready) return fail(std::move(ready.error()));
   const Node& n = ready->node();
   if (n.kind() == Kind::UInt && n.unsigned_value() <= max) return n.unsigned_value();
@@ -95,7 +102,7 @@ Result<std::uint64_t> read_unsigned(Input in, std::uint64_t max, std::string_vie
 }
 
 Result<std::int64_t> read_signed(Input in, std::int64_t min, std::int64_t max, std::string_view name) {
-  auto ready = ensure_captured(in);
+  auto ready = ensure_untagged(in);
   if (!ready) return fail(std::move(ready.error()));
   const Node& n = ready->node();
   if (n.kind() == Kind::UInt && n.unsigned_value() <= static_cast<std::uint64_t>(max))
@@ -106,7 +113,7 @@ Result<std::int64_t> read_signed(Input in, std::int64_t min, std::int64_t max, s
 }
 
 Result<double> read_float(Input in, std::string_view name) {
-  auto ready = ensure_captured(in);
+  auto ready = ensure_untagged(in);
   if (!ready) return fail(std::move(ready.error()));
   if (ready->node().is_number()) return ready->node().number();
   return fail(ready->invalid_type(name));
@@ -116,6 +123,7 @@ Result<double> read_float(Input in, std::string_view name) {
 
 Result<std::string_view> Entry::key_text(std::string_view expected) const {
   const Node& k = key();
+  if (map_.source() == Source::tree && !map_.captured() && k.has_tag_below()) return fail(std::string(enum_in_buffer));
   if (map_.on_stream() ? k.is_scalar() : k.kind() == Kind::String) return k.text();
   return fail(key_error(yaml::invalid_type(describe(k, !map_.on_stream()), expected)));
 }
@@ -134,7 +142,7 @@ Error Entry::key_error(std::string message) const {
 }
 
 Result<std::string> Text::operator()(Input in) const {
-  auto ready = detail::ensure_captured(in);
+  auto ready = detail::ensure_untagged(in);
   if (!ready) return fail(std::move(ready.error()));
   const Node& n = ready->node();
   if (ready->on_stream() ? n.is_scalar() : n.kind() == Kind::String) return std::string(n.text());
@@ -142,7 +150,7 @@ Result<std::string> Text::operator()(Input in) const {
 }
 
 Result<bool> Boolean::operator()(Input in) const {
-  auto ready = detail::ensure_captured(in);
+  auto ready = detail::ensure_untagged(in);
   if (!ready) return fail(std::move(ready.error()));
   if (ready->kind() == Kind::Bool) return ready->node().boolean();
   return fail(ready->invalid_type("a boolean"));

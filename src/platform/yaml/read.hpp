@@ -20,7 +20,11 @@
 //     fails the capture, a whole-number `type` tag selects a kind by index.
 //     Failures have no path or position of their own.
 //   - tree: a node of the generic tree read directly (`read_tree`, the
-//     parsing locator). As buffer, except that a `type` tag must be text.
+//     parsing locator, merged locale packs). As buffer, except that a `type`
+//     tag must be text and that a local tag is refused only at a node that
+//     is read: content that a record skips is never looked at. Tagged and
+//     untagged choices and keywords read their whole node, so they refuse a
+//     tag anywhere in it, as the buffer does.
 //
 // Placing failures on the stream. Each node entered on the stream is a
 // Frame (kept on the C++ stack while its value is read). A failure leaving a
@@ -97,8 +101,9 @@ class Input {
   Kind kind() const { return node_->kind(); }
   Source source() const { return source_; }
   bool on_stream() const { return source_ == Source::stream; }
-  // Whether local tags were already refused for this node (always on the
-  // buffer path; on the tree once a reader captured it; never on the stream).
+  // Whether local tags were already refused for this node and all below it
+  // (always on the buffer path; on the tree once a reader captured it; never
+  // on the stream).
   bool captured() const { return captured_; }
   // The frame of this node on the stream, null elsewhere.
   const Frame* frame() const { return frame_; }
@@ -183,8 +188,8 @@ class Entry {
   const Node& key() const { return map_.node().key(index_); }
   const Node& value() const { return map_.node().value(index_); }
   // The key as text: on the stream any scalar's text; on the other paths a
-  // String only. Otherwise "invalid type: {}, expected {expected}", placed
-  // at the key.
+  // String only (on the tree a tagged key is refused as enum input).
+  // Otherwise "invalid type: {}, expected {expected}", placed at the key.
   Result<std::string_view> key_text(std::string_view expected = "a string") const;
   // Whether the value is null (as Element::is_null for an element).
   bool is_null() const { return map_.with_node(value()).is_null(); }
@@ -295,8 +300,13 @@ Result<std::int64_t> read_signed(Input in, std::int64_t min, std::int64_t max, s
 Result<double> read_float(Input in, std::string_view name);
 // Root frame for stream reading.
 Frame root_frame(const Document& doc);
-// Capture for the paths that need it (the tree, before its first capture).
+// Capture for the paths that need it (the tree, before its first capture),
+// for readers that read the whole node.
 Result<Input> ensure_captured(Input in);
+// The node as a reader of its own kind sees it: on the tree before any
+// capture, a local tag on the node itself is refused, while its children are
+// checked only when they are read in turn.
+Result<Input> ensure_untagged(Input in);
 // Marks a failure raised inside buffered content.
 Error& from_buffer(Error& error, const Input& in);
 // A collection ready to walk: captured where needed, and its number of

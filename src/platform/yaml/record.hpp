@@ -153,7 +153,7 @@ constexpr auto record(std::string_view name, F... fields) {
 
 template <class T, class... F>
 Result<T> Record<T, F...>::operator()(Input in) const {
-  auto ready = detail::ensure_captured(in);
+  auto ready = detail::ensure_untagged(in);
   if (!ready) return fail(std::move(ready.error()));
   in = *ready;
   if (!in.on_stream() && in.kind() == Kind::Sequence) return read_sequence(in);

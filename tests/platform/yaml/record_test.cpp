@@ -120,6 +120,29 @@ TEST(YamlRecord, KeyRules) {
   EXPECT_EQ(outcome(buffered("{x: 1, y: 2, w: 3, h: 4, rotate: 5}", box_spec_record.ignoring_unknown_keys())), "ok");
 }
 
+TEST(YamlRecord, TagsOnTheTreeAreRefusedWhereRead) {
+  constexpr auto lenient = probe.ignoring_unknown_keys();
+  const std::string refused = std::string(y::enum_in_buffer);
+  struct Case {
+    const char* text;
+    std::string message;
+  };
+  const Case cases[] = {
+      // Skipped content is never looked at.
+      {"{s: a, extra: !foo {a: 1}}", "ok"},
+      {"{extra: [!foo 1, {b: !x c}], map: {a: 1}}", "ok"},
+      // Values that are read, at any depth, and keys are.
+      {"{s: !foo a}", refused},
+      {"{list: [a, !foo b]}", refused},
+      {"{map: {a: !x 1}}", refused},
+      {"{!foo extra: 1}", refused},
+      {"!foo {s: a}", refused},
+  };
+  for (const Case& c : cases) EXPECT_EQ(outcome(tree(c.text, lenient)), c.message) << c.text;
+  // A strict record meets the unknown key before its value.
+  EXPECT_EQ(outcome(tree("{extra: !foo 1}", pair)), "unknown field `extra`, expected `a` or `b`");
+}
+
 TEST(YamlRecord, NullRules) {
   // Optional keys: null is absent. Defaulted and required keys hand null to
   // their reader, which refuses it by its kind.
