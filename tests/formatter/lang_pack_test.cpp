@@ -139,6 +139,7 @@ TEST(Overlay, FailuresOfTheMergedPack) {
       {"weekdaysShort: [1, 2]", std::nullopt},
       // A tag on a value that is read is refused.
       {"percentFormat: !pct '{amount} %'", "failed to parse locale pack: " + enum_input},
+      {"percentFormat: !<pct> '{amount} %'", "failed to parse locale pack: " + enum_input},
       {"number: {groupSize: !n 4}", "failed to parse locale pack: " + enum_input},
       {"weekdaysShort: [a, !d b]", "failed to parse locale pack: " + enum_input},
   };

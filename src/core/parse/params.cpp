@@ -70,7 +70,8 @@ std::expected<Value, std::string> to_json(const Node& node) {
   auto inner = untagged(node);
   if (!inner || !node.tagged()) return inner;
   Object wrapped;
-  wrapped.emplace("!" + std::string(node.local_tag()), std::move(*inner));
+  // Local and verbatim tags alike: !money and !<money> both give "!money".
+  wrapped.emplace("!" + std::string(node.tag_name()), std::move(*inner));
   return Value(std::move(wrapped));
 }
 

@@ -17,8 +17,8 @@ using Value = platform::json::Value;
 // Cap, YAML read (JSON texts included), non-finite guard, conversion.
 std::expected<Value, error::CoreError> parse_params(std::string_view text);
 
-// A YAML value as a JSON value: a local tag becomes an object with the one
-// member "!tag"; mapping keys that are scalars become their text, later
+// A YAML value as a JSON value: a tagged node (a local or a verbatim tag)
+// becomes an object with the one member "!name"; mapping keys that are scalars become their text, later
 // entries winning. Fails with "key must be a string" for other keys.
 std::expected<Value, std::string> to_json(const platform::yaml::Node& node);
 

@@ -94,7 +94,14 @@ void FlowWriter::append(std::string& out, const yaml::Node& node) {
     out += ' ';
   }
   if (node.tagged()) {
-    out += node.tag();
+    // A tag without a leading "!" was written verbatim and reads back so.
+    if (node.local_tag()) {
+      out += node.tag();
+    } else {
+      out += "!<";
+      out += node.tag();
+      out += '>';
+    }
     out += ' ';
   }
   if (node.kind() == yaml::Kind::Sequence) {

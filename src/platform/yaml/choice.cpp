@@ -16,7 +16,7 @@ Result<std::size_t> match(std::string_view name, std::span<const std::string_vie
 
 std::string_view collection_word(const Node& n) { return n.kind() == Kind::Mapping ? "map" : "sequence"; }
 
-// A keyword named by a local tag: its node must be empty. Failures are
+// A keyword named by a tag: its node must be empty. Failures are
 // placed at the key followed by the keyword.
 Result<void> check_unit(Input in, std::string_view keyword) {
   const Node& n = in.node();
@@ -66,9 +66,9 @@ Result<std::size_t> read_keyword(Input in, std::span<const std::string_view> nam
   const Node& n = in.node();
   if (in.on_stream()) {
     if (n.tagged()) {
-      auto index = match(n.local_tag(), names);
+      auto index = match(n.tag_name(), names);
       if (!index) return index;
-      auto unit = check_unit(in, n.local_tag());
+      auto unit = check_unit(in, n.tag_name());
       if (!unit) return fail(std::move(unit.error()));
       return index;
     }

@@ -8,7 +8,7 @@
 //     inline constexpr auto repeat_keywords =
 //         yaml::keywords<Repeat>("every_page", "first_page", "except_first_page", "last_page");
 //
-//   stream: a scalar names the keyword by its text; a node with a local tag
+//   stream: a scalar names the keyword by its text; a node with a tag
 //     names it by the tag, and must then be empty (a plain empty or null
 //     scalar; another scalar fails with "invalid value: string "x", expected
 //     null", placed at the key followed by the keyword; a collection with
@@ -36,7 +36,7 @@
 //   expected variant index 0 <= i < {count}"); on the tree a String only;
 //   otherwise "invalid type: {}, expected variant identifier". A scalar or
 //   null for the whole node: "invalid type: {}, expected internally tagged
-//   enum {name}"; on the stream a node with a local tag gives "enum" there.
+//   enum {name}"; on the stream a node with a tag gives "enum" there.
 //   The tree captures the whole node first, as the buffer has it. On the
 //   stream the other entries are captured in document order; they are read
 //   by the variant's reader as buffered content, so their failures are

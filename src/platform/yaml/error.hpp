@@ -96,8 +96,8 @@ inline std::unexpected<Error> fail(Error error) { return std::unexpected(std::mo
 
 // ---- How a found node is described ("the value found") ------------------
 // "unit value", "boolean `true`", "integer `5`", "floating point `2.0`",
-// "string "a\"b"", "sequence", "map"; with tag_as_enum a node carrying a
-// local tag is "enum". Strings escape quotes, backslashes and control
+// "string "a\"b"", "sequence", "map"; with tag_as_enum a tagged node
+// (Node::tagged) is "enum". Strings escape quotes, backslashes and control
 // characters (\n, \r, \t, \0, else \u{1b}); other text is kept as is.
 std::string describe(const Node& node, bool tag_as_enum = true);
 // The float form of the description: shortest round trip, never an

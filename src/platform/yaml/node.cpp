@@ -16,6 +16,7 @@ namespace vornask::platform::yaml {
 
 namespace {
 
+constexpr std::string_view yaml_namespace = "tag:yaml.org,2002:";
 constexpr std::string_view tag_null = "tag:yaml.org,2002:null";
 constexpr std::string_view tag_bool = "tag:yaml.org,2002:bool";
 constexpr std::string_view tag_int = "tag:yaml.org,2002:int";
@@ -247,7 +248,7 @@ const Node* Node::find(std::string_view key) const {
 
 bool same_value(const Node& a, const Node& b) {
   if (&a == &b) return true;
-  if (a.kind() != b.kind() || a.tagged() != b.tagged() || a.local_tag() != b.local_tag()) return false;
+  if (a.kind() != b.kind() || a.tagged() != b.tagged() || (a.tagged() && a.tag() != b.tag())) return false;
   switch (a.kind()) {
     case Kind::Null: return true;
     case Kind::Bool: return a.boolean() == b.boolean();
@@ -276,7 +277,9 @@ namespace {
 // the work is bounded by the nodes the keys expand to, which the alias
 // budget caps.
 std::size_t hash_value(const Node& n) {
-  std::size_t h = static_cast<std::size_t>(n.kind()) * 0x9e3779b97f4a7c15ULL ^ std::hash<std::string_view>{}(n.tag());
+  // Only the tags that same_value compares: !!str a and a are one key.
+  std::size_t h = static_cast<std::size_t>(n.kind()) * 0x9e3779b97f4a7c15ULL ^
+                  std::hash<std::string_view>{}(n.tagged() ? n.tag() : std::string_view{});
   auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
   switch (n.kind()) {
     case Kind::Bool: mix(n.boolean()); break;
@@ -344,7 +347,13 @@ class Builder {
   Result<void> alias(const yaml_event_t& event);
   void anchor(const yaml_char_t* name, const Node* node, Size size);
   void set_tag(Node* n, const yaml_char_t* tag) {
-    if (tag && *tag) n->tag_ = copy(tag, std::strlen(reinterpret_cast<const char*>(tag)) + 1).data();
+    if (!tag || !*tag) return;
+    const std::string_view text = copy(tag, std::strlen(reinterpret_cast<const char*>(tag)) + 1);
+    n->tag_ = text.data();
+    const std::string_view name = text.substr(0, text.size() - 1);
+    // "!" alone is the non-specific tag; "tag:yaml.org,2002:" is the YAML
+    // namespace, whose tags are resolved here.
+    n->tagged_ = name[0] == '!' ? name.size() > 1 : !name.starts_with(yaml_namespace);
   }
   static Mark mark_of(const yaml_mark_t& m) {
     return {static_cast<std::uint32_t>(m.line + 1), static_cast<std::uint32_t>(m.column + 1)};

@@ -16,10 +16,11 @@
 //   - core tags decide for themselves: !!str gives String whatever the
 //     style, !!int, !!float, !!bool and !!null resolve the text and refuse
 //     one that does not fit ("invalid value: string "x", expected an
-//     integer"); other global tags give String;
-//   - a local tag (!name) is kept on the node and the node is resolved as if
-//     it had no tag. Readers decide what a tag means (a keyword on the stream,
-//     a refusal inside buffered content).
+//     integer"); the other tags of the YAML namespace (!!binary) give String;
+//   - a local tag (!name) or a global tag outside the YAML namespace (a
+//     verbatim !<name>) is kept on the node and the node is resolved as if
+//     it had no tag. Readers decide what a tag means (a keyword on the
+//     stream, a refusal inside buffered content, an object in params).
 //
 // Aliases stand for the node they name: a parent holds the anchored node
 // itself, so the tree is a DAG whose every walk sees the alias expanded.
@@ -53,7 +54,8 @@ inline constexpr std::uint64_t alias_budget_per_node = 4;
 
 class Node {
  public:
-  // The resolved kind; a local tag does not change it (see tagged()).
+  // The resolved kind; a tag the layer gives no meaning does not change it
+  // (see tagged()).
   Kind kind() const { return kind_; }
   bool is_collection() const { return kind_ == Kind::Sequence || kind_ == Kind::Mapping; }
   bool is_scalar() const { return !is_collection(); }
@@ -75,14 +77,21 @@ class Node {
   // A plain scalar with no text and no tag: a key followed by nothing.
   bool empty_value() const { return kind_ == Kind::Null && plain() && size_ == 0 && *tag_ == 0; }
 
-  // The tag as libyaml resolved it ("!center", "tag:yaml.org,2002:str"),
-  // empty when the node has none.
+  // The tag as libyaml resolved it: "!center" for a local tag, the name as
+  // written for a verbatim one (!<money> gives "money"),
+  // "tag:yaml.org,2002:str" for !!str; empty when the node has none.
   std::string_view tag() const { return tag_; }
-  // Whether the node carries a local tag (one "!" and a name).
-  bool tagged() const { return tag_[0] == '!' && tag_[1] != 0; }
-  // The name of a local tag without its "!", empty when there is none.
-  std::string_view local_tag() const { return tagged() ? tag().substr(1) : std::string_view{}; }
-  // Whether this node or any node below it carries a local tag.
+  // Whether the node carries a tag that the layer gives no meaning: a local
+  // tag (a "!" and a name) or a global tag outside the YAML namespace.
+  bool tagged() const { return tagged_; }
+  // Whether that tag is local, that is written with a leading "!".
+  bool local_tag() const { return tagged_ && tag_[0] == '!'; }
+  // The tag's name without one leading "!" ("center" for !center and for
+  // !<center>); empty when the node is not tagged.
+  std::string_view tag_name() const {
+    return tagged_ ? tag().substr(tag_[0] == '!' ? 1 : 0) : std::string_view{};
+  }
+  // Whether this node or any node below it is tagged.
   bool has_tag_below() const { return tag_below_; }
 
   // Start of the node in the text, counted from 1; {0, 0} when unknown.
@@ -116,6 +125,7 @@ class Node {
   std::uint32_t size_ = 0;  // text bytes of a scalar, elements or entries of a collection
   Kind kind_ = Kind::Null;
   ScalarStyle style_ = ScalarStyle::Plain;
+  bool tagged_ = false;
   bool tag_below_ = false;
 };
 

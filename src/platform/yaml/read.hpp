@@ -7,21 +7,22 @@
 // layer's primitives (text, keywords, records, lists, ...), never from the
 // readers built on them.
 //
-// The paths (`Source`):
+// The paths (`Source`); a tag below is one the layer gives no meaning
+// (Node::tagged: a local or a verbatim tag).
 //   - stream: the path-tracked reading of a document from its root
 //     (`read_stream`). Untagged scalars are text where text is wanted (a
 //     plain 5 is the text "5"), a record or list may be an empty value, a
-//     keyword may be a local tag, and every failure gets a path and a
+//     keyword may be a tag, and every failure gets a path and a
 //     position (Frame, below).
 //   - buffer: content captured from the stream (`capture`, `read_buffered`,
 //     and the tagged and untagged choices do it). Scalars are typed (only a
 //     String is text), records also take their sequence form, a keyword also
-//     takes a single-key mapping, a local tag anywhere in the captured node
+//     takes a single-key mapping, a tag anywhere in the captured node
 //     fails the capture, a whole-number `type` tag selects a kind by index.
 //     Failures have no path or position of their own.
 //   - tree: a node of the generic tree read directly (`read_tree`, the
 //     parsing locator, merged locale packs). As buffer, except that a `type`
-//     tag must be text and that a local tag is refused only at a node that
+//     tag must be text and that a tag is refused only at a node that
 //     is read: content that a record skips is never looked at. Tagged and
 //     untagged choices and keywords read their whole node, so they refuse a
 //     tag anywhere in it, as the buffer does.
@@ -101,14 +102,14 @@ class Input {
   Kind kind() const { return node_->kind(); }
   Source source() const { return source_; }
   bool on_stream() const { return source_ == Source::stream; }
-  // Whether local tags were already refused for this node and all below it
+  // Whether tags were already refused for this node and all below it
   // (always on the buffer path; on the tree once a reader captured it; never
   // on the stream).
   bool captured() const { return captured_; }
   // The frame of this node on the stream, null elsewhere.
   const Frame* frame() const { return frame_; }
 
-  // Null by this path's rule: a Null node without a local tag (on the stream
+  // Null by this path's rule: a Null node without a tag (on the stream
   // also only a plain one, so a quoted "null" is text everywhere).
   bool is_null() const;
   // An empty value (a key followed by nothing), which the stream takes as an
@@ -140,7 +141,7 @@ class Input {
 // Stream reading of a document's root, with path tracking.
 template <class R>
 Result<value_of<R>> read_stream(const Document& doc, const R& reader);
-// Buffered reading of captured content (a node that holds no local tag, or
+// Buffered reading of captured content (a node that holds no tag, or
 // whose tags should be refused like captured ones).
 template <class R>
 Result<value_of<R>> read_buffer(const Node& node, const R& reader);
@@ -304,7 +305,7 @@ Frame root_frame(const Document& doc);
 // for readers that read the whole node.
 Result<Input> ensure_captured(Input in);
 // The node as a reader of its own kind sees it: on the tree before any
-// capture, a local tag on the node itself is refused, while its children are
+// capture, a tag on the node itself is refused, while its children are
 // checked only when they are read in turn.
 Result<Input> ensure_untagged(Input in);
 // Marks a failure raised inside buffered content.

@@ -67,6 +67,13 @@ TEST(ParseParams, ConvertsKeysAndTags) {
       {"1.5: x", R"({"1.5":"x"})"},
       {"1: x\n\"1\": y", R"({"1":"y"})"},
       {"a: !money 5", R"({"a":{"!money":5}})"},
+      // A verbatim tag gets the one leading "!" too; the value inside keeps its kind.
+      {"a: !<money> 5", R"({"a":{"!money":5}})"},
+      {"a: !<!money> [1]", R"({"a":{"!money":[1]}})"},
+      {"a: !<tag:example.com,2024:pay> {b: x}", R"({"a":{"!tag:example.com,2024:pay":{"b":"x"}}})"},
+      // Tags of the YAML namespace keep their meaning.
+      {"a: !!str 5\nb: !<tag:yaml.org,2002:int> '7'", R"({"a":"5","b":7})"},
+      {"!<k> a: 1", "failed to parse JSON: key must be a string"},
       {"? [1, 2]\n: x", "failed to parse JSON: key must be a string"},
       {"~: x", "failed to parse JSON: key must be a string"},
       {"a: .nan", "params contains non-finite numbers (NaN/Infinity), which are not allowed"},

@@ -68,7 +68,7 @@ TEST(YamlTree, QuotedAndTaggedScalars) {
   EXPECT_EQ(r.value(3).kind(), y::Kind::UInt);
   EXPECT_EQ(r.value(4).kind(), y::Kind::Float);
   EXPECT_TRUE(r.value(5).tagged());
-  EXPECT_EQ(r.value(5).local_tag(), "center");
+  EXPECT_EQ(r.value(5).tag_name(), "center");
   EXPECT_EQ(r.value(5).kind(), y::Kind::Null);
   EXPECT_EQ(r.value(6).kind(), y::Kind::UInt);
   EXPECT_TRUE(r.has_tag_below());
@@ -77,6 +77,22 @@ TEST(YamlTree, QuotedAndTaggedScalars) {
   EXPECT_TRUE(must_parse("a: \"\"").root().value(0).kind() == y::Kind::String);
   EXPECT_TRUE(must_parse("a:").root().value(0).empty_value());
   EXPECT_FALSE(must_parse("a: ~").root().value(0).empty_value());
+
+  // A verbatim tag outside the YAML namespace is a tag like a local one.
+  auto verbatim = must_parse("a: !<money> 5\nb: !<!x> [1]\nc: !!binary x\nd: !<tag:yaml.org,2002:str> 5\ne: ! 5\n");
+  const y::Node& v = verbatim.root();
+  EXPECT_TRUE(v.value(0).tagged());
+  EXPECT_FALSE(v.value(0).local_tag());
+  EXPECT_EQ(v.value(0).tag(), "money");
+  EXPECT_EQ(v.value(0).tag_name(), "money");
+  EXPECT_EQ(v.value(0).kind(), y::Kind::UInt);
+  EXPECT_TRUE(v.value(1).local_tag());
+  EXPECT_EQ(v.value(1).tag_name(), "x");
+  EXPECT_TRUE(v.has_tag_below());
+  for (std::size_t i : {2u, 3u, 4u}) {
+    EXPECT_FALSE(v.value(i).tagged()) << i;
+    EXPECT_EQ(v.value(i).kind(), y::Kind::String) << i;
+  }
 
   EXPECT_EQ(refusal("a: !!int abc"), "a: invalid value: string \"abc\", expected an integer at line 1 column 4");
   EXPECT_EQ(refusal("a: !!bool yes"), "a: invalid value: string \"yes\", expected a boolean at line 1 column 4");
@@ -118,6 +134,13 @@ TEST(YamlTree, Refusals) {
       {"a: [1, 2\n", "did not find expected ',' or ']', while parsing a flow sequence at line 2 column 1"},
   };
   for (const Case& c : cases) EXPECT_EQ(refusal(c.text), c.message) << c.text;
+  // !!str a and a are one key, in small and large mappings alike; a tag
+  // the layer keeps makes another key.
+  std::string keys = "{";
+  for (int i = 0; i < 20; ++i) keys += "k" + std::to_string(i) + ": 1, ";
+  EXPECT_EQ(refusal("{a: 1, !!str a: 2}"), "duplicate field `a` at line 1 column 8");
+  EXPECT_EQ(refusal(keys + "a: 1, !!str a: 2}"), "duplicate field `a` at line 1 column " + std::to_string(keys.size() + 7));
+  EXPECT_EQ(refusal("{a: 1, !x a: 2, !<x> a: 3}"), "accepted");
   // A key that differs only by kind is another key.
   EXPECT_EQ(refusal("{1: a, '1': b, true: c, 'true': d}"), "accepted");
   // Large mappings check through a hash set, collection keys included.
