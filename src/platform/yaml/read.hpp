@@ -354,27 +354,31 @@ Result<value_of<R>> read_buffered(Input in, const R& reader) {
   return r;
 }
 
-// One result and one return in each: the value is read straight into the
-// caller's result, which matters for items nested through these reads.
+namespace detail {
+// Reads a child of `parent`; on the stream in its own frame. One result and
+// one return, so the value is read straight into the caller's result, which
+// matters for items nested through these reads.
 template <class R>
-Result<value_of<R>> Element::read(const R& reader) const {
-  const Node& n = node();
-  const bool stream = seq_.on_stream();
-  Frame frame(seq_.frame(), n, Frame::Step::index, {}, index_);
-  Result<value_of<R>> r = reader(stream ? Input(n, Source::stream, &frame, false) : seq_.with_node(n));
+Result<value_of<R>> read_child(Input parent, const Node& n, Frame::Step step, std::string_view key, std::size_t index,
+                               const R& reader) {
+  const bool stream = parent.on_stream();
+  Frame frame(parent.frame(), n, step, key, index);
+  Result<value_of<R>> r = reader(stream ? Input(n, Source::stream, &frame, false) : parent.with_node(n));
   if (!r && stream) frame.settle(r.error());
   return r;
+}
+}  // namespace detail
+
+template <class R>
+Result<value_of<R>> Element::read(const R& reader) const {
+  return detail::read_child(seq_, node(), Frame::Step::index, {}, index_, reader);
 }
 
 template <class R>
 Result<value_of<R>> Entry::read(const R& reader) const {
-  const Node& n = value();
   const Node& k = key();
-  const bool stream = map_.on_stream();
-  Frame frame(map_.frame(), n, k.is_scalar() ? Frame::Step::key : Frame::Step::unnamed, k.text());
-  Result<value_of<R>> r = reader(stream ? Input(n, Source::stream, &frame, false) : map_.with_node(n));
-  if (!r && stream) frame.settle(r.error());
-  return r;
+  return detail::read_child(map_, value(), k.is_scalar() ? Frame::Step::key : Frame::Step::unnamed, k.text(), 0,
+                            reader);
 }
 
 namespace detail {
