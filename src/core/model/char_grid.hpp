@@ -12,6 +12,7 @@
 #include "core/geometry/box_model.hpp"
 #include "core/geometry/length.hpp"
 #include "core/model/binding.hpp"
+#include "core/model/owned.hpp"
 #include "core/model/visibility.hpp"
 #include "core/style/style.hpp"
 #include "core/style/writing.hpp"
@@ -42,7 +43,7 @@ struct CharGridSpec {
 struct CharGridItem {
   std::optional<std::string> id;
   std::optional<visibility::VisibleBinding> visible;
-  std::optional<geometry::box_model::OptBox> box;
+  Owned<geometry::box_model::OptBox> box;
   std::optional<std::string> text;
   std::optional<binding::Binding> data;  // drawn instead of `text` when both are set
   binding::BindingMap bindings;
@@ -52,7 +53,7 @@ struct CharGridItem {
   std::optional<Markup> markup;
   std::optional<length::Length> ruby_size;
   std::vector<std::string> style_names;
-  style::Style style;
+  Defaulted<style::Style> style;
 
   friend bool operator==(const CharGridItem&, const CharGridItem&) = default;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/geometry/box_model.hpp"
+#include "core/model/owned.hpp"
 #include "core/model/visibility.hpp"
 #include "core/style/style.hpp"
 #include "platform/yaml/read.hpp"
@@ -22,9 +23,9 @@ namespace vornask::core::template_::imposition {
 struct ContainerItem {
   std::optional<std::string> id;
   std::optional<visibility::VisibleBinding> visible;
-  std::optional<geometry::box_model::OptBox> box;  // also picks flex or grid for the children
+  Owned<geometry::box_model::OptBox> box;  // also picks flex or grid for the children
   std::vector<std::string> style_names;
-  style::Style style;
+  Defaulted<style::Style> style;
   std::vector<Item> items;
 
   friend bool operator==(const ContainerItem&, const ContainerItem&) = default;

@@ -10,6 +10,7 @@
 
 #include "core/geometry/box_model.hpp"
 #include "core/model/binding.hpp"
+#include "core/model/owned.hpp"
 #include "core/model/visibility.hpp"
 #include "core/style/style.hpp"
 #include "platform/yaml/read.hpp"
@@ -28,11 +29,11 @@ struct PageBreakItem {
 struct PageNumberItem {
   std::optional<std::string> id;
   std::optional<visibility::VisibleBinding> visible;
-  std::optional<OptBox> box;
+  Owned<OptBox> box;
   // `{page}` and `{pages}` are replaced; absent draws "{page} / {pages}".
   std::optional<std::string> format;
   std::vector<std::string> style_names;
-  style::Style style;
+  Defaulted<style::Style> style;
 
   friend bool operator==(const PageNumberItem&, const PageNumberItem&) = default;
 };
@@ -44,13 +45,13 @@ inline constexpr std::array<std::string_view, 4> ec_level_keywords{"low", "mediu
 struct QrCodeItem {
   std::optional<std::string> id;
   std::optional<visibility::VisibleBinding> visible;
-  std::optional<OptBox> box;
+  Owned<OptBox> box;
   std::optional<std::string> text;
   std::optional<binding::Binding> data;  // used instead of `text` when set
   binding::BindingMap bindings;
   std::optional<EcLevel> error_correction;
   std::vector<std::string> style_names;
-  style::Style style;
+  Defaulted<style::Style> style;
 
   friend bool operator==(const QrCodeItem&, const QrCodeItem&) = default;
 };
@@ -58,13 +59,13 @@ struct QrCodeItem {
 struct ListItem {
   std::optional<std::string> id;
   std::optional<visibility::VisibleBinding> visible;
-  std::optional<OptBox> box;
+  Owned<OptBox> box;
   binding::Binding data;                    // the array drawn, one line per entry
   std::optional<std::string> text;          // the per-entry template
   binding::BindingMap bindings;
   std::optional<std::string> overflow_text;  // `{count}`: entries left out
   std::vector<std::string> style_names;
-  style::Style style;
+  Defaulted<style::Style> style;
 
   friend bool operator==(const ListItem&, const ListItem&) = default;
 };

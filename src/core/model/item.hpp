@@ -1,6 +1,8 @@
 // One template item: a closed choice of fifteen kinds selected by `type`.
 // The alternatives are in kind-list order, so the variant index is the
-// kind's position; only the table is held through an owning pointer.
+// kind's position. Every kind but the page break is held through an owning
+// pointer: an item then costs little more than what its template wrote, which
+// bounds the memory a hostile body of many small items can take.
 #pragma once
 
 #include <array>
@@ -10,6 +12,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -49,14 +53,50 @@ inline constexpr std::array<std::string_view, 15> item_kind_names{
     "text",   "rect",     "line",        "table",      "page_number", "image",   "container", "repeat",
     "repeat_flow", "qr_code", "list", "page_break", "char_grid",   "ellipse", "checkbox"};
 
+// A kind's record, through its pointer when it has one.
+template <class T>
+const T& record(const T& r) {
+  return r;
+}
+template <class T>
+const T& record(const Owned<T>& r) {
+  return *r;
+}
+
 struct Item {
-  using Kind = std::variant<items::TextItem, items::RectItem, items::LineItem, Owned<table::TableItem>,
-                            items::generated::PageNumberItem, items::ImageItem, imposition::ContainerItem,
-                            imposition::RepeatItem, repeat_flow::RepeatFlowItem, items::generated::QrCodeItem,
-                            items::generated::ListItem, items::generated::PageBreakItem,
-                            char_grid::CharGridItem, marks::EllipseItem, marks::CheckboxItem>;
+  using Kind = std::variant<Owned<items::TextItem>, Owned<items::RectItem>, Owned<items::LineItem>,
+                            Owned<table::TableItem>, Owned<items::generated::PageNumberItem>,
+                            Owned<items::ImageItem>, Owned<imposition::ContainerItem>, Owned<imposition::RepeatItem>,
+                            Owned<repeat_flow::RepeatFlowItem>, Owned<items::generated::QrCodeItem>,
+                            Owned<items::generated::ListItem>, items::generated::PageBreakItem,
+                            Owned<char_grid::CharGridItem>, Owned<marks::EllipseItem>, Owned<marks::CheckboxItem>>;
+
+  // The alternative that holds a record of kind T.
+  template <class T>
+  using Slot = std::conditional_t<std::is_same_v<T, items::generated::PageBreakItem>, T, Owned<T>>;
 
   Kind value;
+
+  // The record of kind T; null when the item is of another kind.
+  template <class T>
+  const T* get_if() const {
+    const auto* slot = std::get_if<Slot<T>>(&value);
+    return slot ? &record(*slot) : nullptr;
+  }
+  // The record of kind T; std::bad_variant_access for another kind.
+  template <class T>
+  const T& get() const {
+    return record(std::get<Slot<T>>(value));
+  }
+  template <class T>
+  T& get() {
+    return const_cast<T&>(std::as_const(*this).get<T>());
+  }
+  // Calls `f` with the item's record.
+  template <class F>
+  decltype(auto) visit(F&& f) const {
+    return std::visit([&](const auto& r) -> decltype(auto) { return f(record(r)); }, value);
+  }
 
   ItemKind kind() const { return static_cast<ItemKind>(value.index()); }
   std::string_view kind_name() const { return item_kind_names[value.index()]; }
@@ -70,6 +110,8 @@ struct Item {
 };
 
 static_assert(std::variant_size_v<Item::Kind> == item_kind_names.size());
+// Only the page break is held in place, so it alone sets an item's size.
+static_assert(sizeof(Item) <= sizeof(items::generated::PageBreakItem) + alignof(std::max_align_t));
 
 using ItemList = std::vector<Item>;
 

@@ -29,13 +29,13 @@ using geometry::box_model::OptBox;
 struct TextItem {
   std::optional<std::string> id;
   std::optional<visibility::VisibleBinding> visible;
-  std::optional<OptBox> box;
+  Owned<OptBox> box;
   std::optional<std::string> text;
   std::optional<binding::Binding> data;
   binding::BindingMap bindings;
   std::vector<spans::Span> spans;
   std::vector<std::string> style_names;
-  style::Style style;
+  Defaulted<style::Style> style;
   std::optional<link::Link> link;
   Owned<marks::TextMark> mark;  // empty: no mark
   std::vector<ruby::RubyPair> ruby;
@@ -47,9 +47,9 @@ struct TextItem {
 struct RectItem {
   std::optional<std::string> id;
   std::optional<visibility::VisibleBinding> visible;
-  OptBox box;
+  Defaulted<OptBox> box;
   std::vector<std::string> style_names;
-  style::Style style;
+  Defaulted<style::Style> style;
 
   friend bool operator==(const RectItem&, const RectItem&) = default;
 };
@@ -71,13 +71,13 @@ inline constexpr std::array<std::string_view, 4> image_fit_keywords{"contain", "
 struct ImageItem {
   std::optional<std::string> id;
   std::optional<visibility::VisibleBinding> visible;
-  std::optional<OptBox> box;
+  Owned<OptBox> box;
   std::optional<std::string> src;         // asset path, data: URI or inline SVG
   std::optional<binding::Binding> data;   // params-bound source
   binding::BindingMap bindings;
   std::optional<ImageFit> fit;
   std::vector<std::string> style_names;
-  style::Style style;
+  Defaulted<style::Style> style;
   std::optional<link::Link> link;
 
   friend bool operator==(const ImageItem&, const ImageItem&) = default;

@@ -20,11 +20,11 @@ namespace vornask::core::template_::marks {
 struct CheckboxItem {
   std::optional<std::string> id;
   std::optional<visibility::VisibleBinding> visible;
-  std::optional<geometry::box_model::OptBox> box;
+  Owned<geometry::box_model::OptBox> box;
   std::optional<bool> checked;       // ignored while `data` is set
   std::optional<MarkBinding> data;   // decides the tick alone when set
   std::vector<std::string> style_names;
-  style::Style style;
+  Defaulted<style::Style> style;
 
   friend bool operator==(const CheckboxItem&, const CheckboxItem&) = default;
 };
@@ -32,11 +32,11 @@ struct CheckboxItem {
 struct EllipseItem {
   std::optional<std::string> id;
   std::optional<visibility::VisibleBinding> visible;
-  std::optional<geometry::box_model::OptBox> box;
+  Owned<geometry::box_model::OptBox> box;
   std::optional<std::string> anchor;  // the id of the item to circle
   std::optional<MarkBinding> data;
   std::vector<std::string> style_names;
-  style::Style style;
+  Defaulted<style::Style> style;
 
   friend bool operator==(const EllipseItem&, const EllipseItem&) = default;
 };

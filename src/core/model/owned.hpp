@@ -23,6 +23,11 @@ class Owned {
     return *this;
   }
   Owned& operator=(Owned&&) noexcept = default;
+  // What a record reader does with a value it read for the member.
+  Owned& operator=(T&& value) {
+    ptr_ = std::make_unique<T>(std::move(value));
+    return *this;
+  }
   ~Owned() = default;
 
   explicit operator bool() const { return ptr_ != nullptr; }
@@ -39,6 +44,31 @@ class Owned {
 
  private:
   std::unique_ptr<T> ptr_;
+};
+
+// A part that is usually left at its default (a style): nothing is
+// allocated until it is set, and an empty one reads and compares as `T{}`.
+template <class T>
+class Defaulted {
+ public:
+  Defaulted() = default;
+  Defaulted(T value) : own_(std::move(value)) {}  // NOLINT: a record member set like a plain T
+  Defaulted& operator=(T&& value) {
+    own_ = std::move(value);
+    return *this;
+  }
+
+  const T& operator*() const { return own_ ? *own_ : fallback(); }
+  const T* operator->() const { return &**this; }
+
+  friend bool operator==(const Defaulted& a, const Defaulted& b) { return *a == *b; }
+
+ private:
+  static const T& fallback() {
+    static const T none{};
+    return none;
+  }
+  Owned<T> own_;
 };
 
 }  // namespace vornask::core::template_

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "core/model/item.hpp"
@@ -14,19 +15,10 @@ namespace vornask::core::validate::access {
 using template_::Item;
 using template_::binding::BindingMap;
 
-template <class R>
-const auto& record(const R& r) {
-  if constexpr (requires { r.get(); }) {
-    return *r;
-  } else {
-    return r;
-  }
-}
-
-// Calls `f` with the item's record (a table through its owning pointer).
+// Calls `f` with the item's record.
 template <class F>
 decltype(auto) visit(const Item& item, F&& f) {
-  return std::visit([&](const auto& r) -> decltype(auto) { return f(record(r)); }, item.value);
+  return item.visit(std::forward<F>(f));
 }
 
 // The declarations of the five kinds that have them; none for the others.

@@ -21,11 +21,11 @@ bool sets_layout_keys(const OptBox& box) {
 
 // The box that lays out an item's children: a container's own, a repeat's
 // cell's or a repeat flow's card's.
-const std::optional<OptBox>* children_box(const Item& item) {
+const template_::Owned<OptBox>* children_box(const Item& item) {
   switch (item.kind()) {
-    case ItemKind::container: return &std::get<template_::imposition::ContainerItem>(item.value).box;
-    case ItemKind::repeat: return &std::get<template_::imposition::RepeatItem>(item.value).cell.box;
-    case ItemKind::repeat_flow: return &std::get<template_::repeat_flow::RepeatFlowItem>(item.value).item.box;
+    case ItemKind::container: return &item.get<template_::imposition::ContainerItem>().box;
+    case ItemKind::repeat: return &item.get<template_::imposition::RepeatItem>().cell.box;
+    case ItemKind::repeat_flow: return &item.get<template_::repeat_flow::RepeatFlowItem>().item.box;
     default: return nullptr;
   }
 }
@@ -36,18 +36,16 @@ std::optional<const OptBox*> leaf_box(const Item& item) {
     case ItemKind::table:
     case ItemKind::line:
     case ItemKind::page_break: return std::nullopt;
-    case ItemKind::rect: return &std::get<template_::items::RectItem>(item.value).box;
+    case ItemKind::rect: return &*item.get<template_::items::RectItem>().box;
     default: break;
   }
-  return std::visit(
-      [](const auto& r) -> std::optional<const OptBox*> {
-        if constexpr (requires { r.box.has_value(); }) {
-          return r.box ? &*r.box : nullptr;
-        } else {
-          return std::nullopt;
-        }
-      },
-      item.value);
+  return item.visit([](const auto& r) -> std::optional<const OptBox*> {
+    if constexpr (requires { r.box.get(); }) {
+      return r.box ? r.box.get() : nullptr;
+    } else {
+      return std::nullopt;
+    }
+  });
 }
 
 void check_item(const Item& item, const std::string& path, Diagnostics& out) {
@@ -72,9 +70,9 @@ void check_table_pagination_keys(const template_::Template& t, Diagnostics& out)
   for (const auto& section : t.sections.item_lists()) {
     const bool flow_list = flow_body && section.path == template_::body_items_path;
     collect::walk_container_items(section.items, section.path, [&](const Item& item, const std::string& path, bool top) {
-      const auto* table = std::get_if<template_::Owned<template_::table::TableItem>>(&item.value);
+      const auto* table = item.get_if<template_::table::TableItem>();
       if (table == nullptr || (top && flow_list)) return;
-      const auto& t = **table;
+      const auto& t = *table;
       if (t.repeat_header || t.auto_page_break || t.keep_together) {
         out.push(Diagnostic::new_(DiagnosticCode::table_pagination_key_ignored).with_path(path));
       }

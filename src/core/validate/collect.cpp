@@ -25,15 +25,15 @@ std::vector<NestedList> nested_lists(const Item& item, std::string_view path) {
   std::vector<NestedList> out;
   switch (item.kind()) {
     case ItemKind::container:
-      out.push_back({joined(path, ".items"), std::get<template_::imposition::ContainerItem>(item.value).items, {}});
+      out.push_back({joined(path, ".items"), item.get<template_::imposition::ContainerItem>().items, {}});
       break;
     case ItemKind::repeat: {
-      const auto& r = std::get<template_::imposition::RepeatItem>(item.value);
+      const auto& r = item.get<template_::imposition::RepeatItem>();
       out.push_back({joined(path, ".cell.items"), r.cell.items, r.data.key});
       break;
     }
     case ItemKind::repeat_flow: {
-      const auto& r = std::get<template_::repeat_flow::RepeatFlowItem>(item.value);
+      const auto& r = item.get<template_::repeat_flow::RepeatFlowItem>();
       out.push_back({joined(path, ".item.items"), r.item.items, r.data.key});
       break;
     }
@@ -66,7 +66,7 @@ void walk_containers(std::span<const Item> items, std::string_view prefix, bool 
   for (std::size_t i = 0; i < items.size(); ++i) {
     const std::string path = indexed(prefix, i);
     visit(items[i], path, top);
-    if (const auto* c = std::get_if<template_::imposition::ContainerItem>(&items[i].value)) {
+    if (const auto* c = items[i].get_if<template_::imposition::ContainerItem>()) {
       walk_containers(c->items, joined(path, ".items"), false, visit);
     }
   }
@@ -96,7 +96,7 @@ void walk_sections(const Template& t, Diagnostics& out, const SectionVisitor& vi
 std::vector<ImageRef> collect_images(const Template& t) {
   std::vector<ImageRef> out;
   each_item(t, [&](const Item& item, const std::string& path, std::optional<std::string_view>) {
-    if (const auto* image = std::get_if<template_::items::ImageItem>(&item.value)) out.push_back({path, image});
+    if (const auto* image = item.get_if<template_::items::ImageItem>()) out.push_back({path, image});
   });
   return out;
 }

@@ -20,11 +20,11 @@ void PresenceCtx::walk(std::span<const Item> items, std::optional<std::string_vi
                                                  visible->scope == BindingScope::document, element,
                                                  joined(at, ".visible"), equals::visible_codes);
                         }
-                        if (const auto* text = std::get_if<template_::items::TextItem>(&item.value)) {
+                        if (const auto* text = item.get_if<template_::items::TextItem>()) {
                           if (text->mark && text->mark->data) check_mark(*text->mark->data, element, joined(at, ".mark"));
-                        } else if (const auto* ellipse = std::get_if<template_::marks::EllipseItem>(&item.value)) {
+                        } else if (const auto* ellipse = item.get_if<template_::marks::EllipseItem>()) {
                           if (ellipse->data) check_mark(*ellipse->data, element, at);
-                        } else if (const auto* box = std::get_if<template_::marks::CheckboxItem>(&item.value)) {
+                        } else if (const auto* box = item.get_if<template_::marks::CheckboxItem>()) {
                           if (box->checked && box->data) {
                             out.push(Diagnostic::new_(DiagnosticCode::mark_content_conflict).with_path(at));
                           }

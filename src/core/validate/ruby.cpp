@@ -24,7 +24,7 @@ void check_text_ruby(const template_::items::TextItem& item, std::string_view pa
 
 void check_ruby(const template_::Template& t, Diagnostics& out) {
   collect::walk_sections(t, out, [](const template_::Item& item, const std::string& path, Diagnostics& o) {
-    if (const auto* text = std::get_if<template_::items::TextItem>(&item.value)) check_text_ruby(*text, path, o);
+    if (const auto* text = item.get_if<template_::items::TextItem>()) check_text_ruby(*text, path, o);
   });
 }
 

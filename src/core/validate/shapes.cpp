@@ -18,14 +18,14 @@ void flag_inert(const style::Style& style, std::string_view item_word, std::stri
 
 void check_shape_styles(const template_::Template& t, Diagnostics& out) {
   collect::walk_sections(t, out, [](const template_::Item& item, const std::string& path, Diagnostics& o) {
-    if (const auto* text = std::get_if<template_::items::TextItem>(&item.value)) {
+    if (const auto* text = item.get_if<template_::items::TextItem>()) {
       if (text->mark) flag_inert(text->mark->style, "mark", joined(path, ".mark"), o);
-    } else if (const auto* rect = std::get_if<template_::items::RectItem>(&item.value)) {
-      flag_inert(rect->style, item.kind_name(), path, o);
-    } else if (const auto* ellipse = std::get_if<template_::marks::EllipseItem>(&item.value)) {
-      flag_inert(ellipse->style, item.kind_name(), path, o);
-    } else if (const auto* box = std::get_if<template_::marks::CheckboxItem>(&item.value)) {
-      flag_inert(box->style, item.kind_name(), path, o);
+    } else if (const auto* rect = item.get_if<template_::items::RectItem>()) {
+      flag_inert(*rect->style, item.kind_name(), path, o);
+    } else if (const auto* ellipse = item.get_if<template_::marks::EllipseItem>()) {
+      flag_inert(*ellipse->style, item.kind_name(), path, o);
+    } else if (const auto* box = item.get_if<template_::marks::CheckboxItem>()) {
+      flag_inert(*box->style, item.kind_name(), path, o);
     }
   });
 }

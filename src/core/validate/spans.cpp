@@ -31,7 +31,7 @@ void check_text_spans(const template_::items::TextItem& item, std::string_view p
 
 void check_spans(const template_::Template& t, Diagnostics& out) {
   collect::walk_sections(t, out, [](const template_::Item& item, const std::string& path, Diagnostics& o) {
-    if (const auto* text = std::get_if<template_::items::TextItem>(&item.value)) check_text_spans(*text, path, o);
+    if (const auto* text = item.get_if<template_::items::TextItem>()) check_text_spans(*text, path, o);
   });
 }
 

@@ -53,7 +53,7 @@ void walk_style_names(std::span<const Item> items, std::string_view path, const 
     const std::string at = indexed(path, i);
     switch (item.kind()) {
       case ItemKind::text: {
-        const auto& text = std::get<template_::items::TextItem>(item.value);
+        const auto& text = item.get<template_::items::TextItem>();
         check_names(text.style_names, at, registry, out);
         for (std::size_t j = 0; j < text.spans.size(); ++j) {
           check_names(text.spans[j].style_names, indexed(at + ".spans", j), registry, out);
@@ -65,13 +65,13 @@ void walk_style_names(std::span<const Item> items, std::string_view path, const 
         check_table(*std::get<template_::Owned<template_::table::TableItem>>(item.value), at, registry, out);
         break;
       case ItemKind::container:
-        check_holder(std::get<template_::imposition::ContainerItem>(item.value), at, registry, out);
+        check_holder(item.get<template_::imposition::ContainerItem>(), at, registry, out);
         break;
       case ItemKind::repeat:
-        check_holder(std::get<template_::imposition::RepeatItem>(item.value).cell, at + ".cell", registry, out);
+        check_holder(item.get<template_::imposition::RepeatItem>().cell, at + ".cell", registry, out);
         break;
       case ItemKind::repeat_flow:
-        check_holder(std::get<template_::repeat_flow::RepeatFlowItem>(item.value).item, at + ".item", registry, out);
+        check_holder(item.get<template_::repeat_flow::RepeatFlowItem>().item, at + ".item", registry, out);
         break;
       default:
         access::visit(item, [&](const auto& r) {

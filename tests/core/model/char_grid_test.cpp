@@ -61,7 +61,7 @@ TEST(CharGridItem, KeysAsWritten) {
   EXPECT_EQ(g.markup, Markup::aozora);
   EXPECT_EQ(g.ruby_size, length::Length::pt(4));
   EXPECT_EQ(g.style_names, std::vector<std::string>{"paper"});
-  EXPECT_TRUE(g.style.border_width);
+  EXPECT_TRUE(g.style->border_width);
 
   EXPECT_EQ(body_record<CharGridItem>("{type: char_grid, grid: [20, 10]}").grid,
             counts(20, 10));

@@ -37,7 +37,7 @@ TEST(ContainerItem, KeysAndSequenceFormReadAlike) {
   ASSERT_TRUE(mapped.box);
   EXPECT_EQ(mapped.box->w, length::Length::pt(50));
   EXPECT_EQ(mapped.style_names, (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(mapped.style.color, "#112233");
+  EXPECT_EQ(mapped.style->color, "#112233");
   ASSERT_EQ(mapped.items.size(), 1u);
   EXPECT_EQ(mapped.items[0].kind(), ItemKind::text);
 
@@ -51,14 +51,14 @@ TEST(ContainerItem, ChildrenNestToAnyDepth) {
       "{type: container, items: [{type: container, id: mid, items: [{type: container, items: "
       "[{type: text, text: deep}]}]}, {type: rect, box: {}}]}");
   ASSERT_EQ(outer.items.size(), 2u);
-  const auto* mid = std::get_if<ContainerItem>(&outer.items[0].value);
+  const auto* mid = outer.items[0].get_if<ContainerItem>();
   ASSERT_NE(mid, nullptr);
   EXPECT_EQ(mid->id, "mid");
   ASSERT_EQ(mid->items.size(), 1u);
-  const auto* inner = std::get_if<ContainerItem>(&mid->items[0].value);
+  const auto* inner = mid->items[0].get_if<ContainerItem>();
   ASSERT_NE(inner, nullptr);
   ASSERT_EQ(inner->items.size(), 1u);
-  const auto* text = std::get_if<items::TextItem>(&inner->items[0].value);
+  const auto* text = inner->items[0].get_if<items::TextItem>();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text, "deep");
   EXPECT_EQ(outer.items[1].kind(), ItemKind::rect);
@@ -77,14 +77,14 @@ TEST(ContainerItem, NestingAsDeepAsYamlAllowsReads) {
   }
   Item read = testing::body_item(item);
   for (int i = 0; i < cycles; ++i) {
-    const auto& container = std::get<ContainerItem>(read.value);
+    const auto& container = read.get<ContainerItem>();
     ASSERT_EQ(container.items.size(), 1u);
     const auto& table = *std::get<Owned<table::TableItem>>(container.items[0].value);
-    const auto& repeat = std::get<imposition::RepeatItem>(table.columns.at(0).cell->items.at(0).value);
+    const auto& repeat = table.columns.at(0).cell->items.at(0).get<imposition::RepeatItem>();
     Item next = repeat.cell.items.at(0);
     read = std::move(next);
   }
-  EXPECT_EQ(std::get<items::TextItem>(read.value).text, "leaf");
+  EXPECT_EQ(read.get<items::TextItem>().text, "leaf");
 }
 
 TEST(ContainerItem, Failures) {

@@ -76,22 +76,22 @@ TEST(EveryKind, TemplateReadsIntoTheModel) {
   const ItemList& cell = table.columns[1].cell->items;
   ASSERT_EQ(cell.size(), 2u);
   EXPECT_EQ(cell[0].kind(), ItemKind::text);
-  const auto& nested = std::get<imposition::ContainerItem>(cell[1].value);
+  const auto& nested = cell[1].get<imposition::ContainerItem>();
   ASSERT_EQ(nested.items.size(), 1u);
   EXPECT_EQ(nested.items[0].kind(), ItemKind::checkbox);
   EXPECT_EQ(table.header_groups.size(), 1u);
   EXPECT_EQ(table.row.conditional_styles.size(), 1u);
 
-  const auto& repeat = std::get<imposition::RepeatItem>(body[7].value);
+  const auto& repeat = body[7].get<imposition::RepeatItem>();
   ASSERT_EQ(repeat.cell.items.size(), 1u);
-  EXPECT_EQ(std::get<char_grid::CharGridItem>(repeat.cell.items[0].value).grid.chars_per_line, 5u);
-  const auto& flow = std::get<repeat_flow::RepeatFlowItem>(body[8].value);
+  EXPECT_EQ(repeat.cell.items[0].get<char_grid::CharGridItem>().grid.chars_per_line, 5u);
+  const auto& flow = body[8].get<repeat_flow::RepeatFlowItem>();
   ASSERT_EQ(flow.item.items.size(), 1u);
   EXPECT_EQ(flow.item.items[0].kind(), ItemKind::qr_code);
 
   ASSERT_TRUE(t.sections.header);
   ASSERT_EQ(t.sections.header->items.size(), 2u);
-  EXPECT_EQ(std::get<imposition::ContainerItem>(t.sections.header->items[1].value).items.size(), 1u);
+  EXPECT_EQ(t.sections.header->items[1].get<imposition::ContainerItem>().items.size(), 1u);
 }
 
 // Parsing re-reads items from its generic tree to locate a failure; that read

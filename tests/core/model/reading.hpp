@@ -70,7 +70,7 @@ inline Item body_item(std::string_view item) {
 template <class T>
 T body_record(std::string_view item) {
   Item read = body_item(item);
-  if (const T* r = std::get_if<T>(&read.value)) return *r;
+  if (const T* r = read.get_if<T>()) return *r;
   ADD_FAILURE() << item << " read as a " << read.kind_name();
   return T{};
 }

@@ -102,7 +102,7 @@ TEST(TemplateFull, EveryItemKindReadsIntoTheModel) {
   EXPECT_EQ(t.sections.header->repeat, Repeat::except_first_page);
   EXPECT_EQ(t.sections.header->height, 30.0);
   ASSERT_EQ(t.sections.header->items.size(), 1u);
-  const auto& number = std::get<items::generated::PageNumberItem>(t.sections.header->items[0].value);
+  const auto& number = t.sections.header->items[0].get<items::generated::PageNumberItem>();
   EXPECT_EQ(number.format, "{page} of {pages}");
   ASSERT_TRUE(number.box);
   EXPECT_EQ(number.box->w, Length::pt(100));
@@ -120,12 +120,12 @@ TEST(TemplateFull, EveryItemKindReadsIntoTheModel) {
                             ItemKind::ellipse, ItemKind::page_break};
   for (std::size_t i = 0; i < body.size(); ++i) EXPECT_EQ(body[i].kind(), kinds[i]) << i;
 
-  const auto& title = std::get<items::TextItem>(body[0].value);
+  const auto& title = body[0].get<items::TextItem>();
   EXPECT_EQ(title.id, "title");
   EXPECT_EQ(title.text, "Invoice {no}");
   EXPECT_EQ(title.bindings.at("no"), (Binding{"invoice.number", std::nullopt, "-", std::nullopt}));
   EXPECT_EQ(title.style_names, std::vector<std::string>{"heading"});
-  EXPECT_EQ(title.style.color, "#333333");
+  EXPECT_EQ(title.style->color, "#333333");
   EXPECT_EQ(title.link, link::Link{"https://example.com/{no}"});
   ASSERT_TRUE(title.mark);
   EXPECT_EQ(title.mark->data, (MarkBinding{"paid", EqualsValue{true}, std::nullopt}));
@@ -133,41 +133,41 @@ TEST(TemplateFull, EveryItemKindReadsIntoTheModel) {
   EXPECT_EQ(title.ruby, (std::vector<ruby::RubyPair>{{"請求書", "せいきゅうしょ"}}));
   EXPECT_EQ(title.ruby_size, Length::pt(5));
 
-  const auto& total = std::get<items::TextItem>(body[1].value);
+  const auto& total = body[1].get<items::TextItem>();
   ASSERT_EQ(total.spans.size(), 2u);
   EXPECT_EQ(total.spans[0].text, "Total: ");
   EXPECT_EQ(total.spans[1].data, (Binding{"total", "symbol", std::nullopt, std::nullopt}));
   EXPECT_EQ(total.spans[1].style.font_size, Length::pt(12));
 
-  const auto& rect = std::get<items::RectItem>(body[2].value);
+  const auto& rect = body[2].get<items::RectItem>();
   EXPECT_EQ(rect.visible, (VisibleBinding{"showFrame", std::nullopt, std::nullopt, true}));
-  EXPECT_EQ(rect.box.h, Length::pt(20));
+  EXPECT_EQ(rect.box->h, Length::pt(20));
 
-  const auto& line = std::get<items::LineItem>(body[3].value);
+  const auto& line = body[3].get<items::LineItem>();
   const auto& anchor = std::get<geometry::point_spec::Anchor>(line.to);
   EXPECT_EQ(anchor.item, "title");
   EXPECT_EQ(anchor.edge, geometry::point_spec::AnchorEdge::bottom);
   EXPECT_EQ(line.style.width, 0.5);
   EXPECT_EQ(line.style.style, style::border::BorderStyleKind::dashed);
 
-  const auto& image = std::get<items::ImageItem>(body[4].value);
+  const auto& image = body[4].get<items::ImageItem>();
   EXPECT_EQ(image.src, "logo.png");
   EXPECT_EQ(image.fit, items::ImageFit::cover);
 
-  const auto& qr = std::get<items::generated::QrCodeItem>(body[5].value);
+  const auto& qr = body[5].get<items::generated::QrCodeItem>();
   EXPECT_EQ(qr.data, (Binding{"url", std::nullopt, std::nullopt, BindingScope::document}));
   EXPECT_EQ(qr.error_correction, items::generated::EcLevel::high);
 
-  const auto& list = std::get<items::generated::ListItem>(body[6].value);
+  const auto& list = body[6].get<items::generated::ListItem>();
   EXPECT_EQ(list.data.key, "lines");
   EXPECT_EQ(list.text, "{name}");
   EXPECT_EQ(list.overflow_text, "and {count} more");
 
-  const auto& checkbox = std::get<marks::CheckboxItem>(body[7].value);
+  const auto& checkbox = body[7].get<marks::CheckboxItem>();
   EXPECT_EQ(checkbox.checked, true);
   EXPECT_EQ(checkbox.data, (MarkBinding{"agreed", std::nullopt, std::nullopt}));
 
-  const auto& ellipse = std::get<marks::EllipseItem>(body[8].value);
+  const auto& ellipse = body[8].get<marks::EllipseItem>();
   EXPECT_EQ(ellipse.anchor, "title");
   EXPECT_EQ(ellipse.data, (MarkBinding{"choice", EqualsValue{std::uint64_t{2}}, std::nullopt}));
 
@@ -185,8 +185,8 @@ TEST(TemplateFull, IdAndVisibleForEveryKind) {
   EXPECT_EQ(with_table.id(), "t");
   EXPECT_EQ(with_table.visible(), shown);
 
-  Item line{items::LineItem{}};
-  std::get<items::LineItem>(line.value).id = "a";
+  Item line{Owned<items::LineItem>(items::LineItem{})};
+  line.get<items::LineItem>().id = "a";
   EXPECT_EQ(line.id(), "a");
   EXPECT_FALSE(line.visible());
 

@@ -31,7 +31,7 @@ void check_cell_bindings(std::span<const Item> items, const CellContext& ctx, st
         [&](Text text, const BindingMap* declarations, const std::string& at) {
           check_cell_text(text, declarations, ctx, at, out);
         });
-    if (const auto* list = std::get_if<template_::items::generated::ListItem>(&item.value)) {
+    if (const auto* list = item.get_if<template_::items::generated::ListItem>()) {
       entry::check_list_source(*list, scope, path, out);
       entry::check_list_entries(*list, scope, path, out);
     }

@@ -107,7 +107,7 @@ void check_item_keys(const Item& item, const KeyScope& scope, std::string_view p
 void walk_keys(std::span<const Item> items, const KeyScope& scope, std::string_view prefix, Diagnostics& out) {
   collect::walk_container_items(items, prefix, [&](const Item& item, const std::string& path, bool) {
     check_item_keys(item, scope, path, out);
-    if (const auto* list = std::get_if<template_::items::generated::ListItem>(&item.value)) {
+    if (const auto* list = item.get_if<template_::items::generated::ListItem>()) {
       entry::check_list_source(*list, scope, path, out);
       entry::check_list_entries(*list, scope, path, out);
     }

@@ -66,8 +66,7 @@ void for_each_table_label(const template_::table::TableItem& table, const std::s
 template <class OnBinding, class OnText>
 void for_each_bound_part(const template_::Item& item, const std::string& path, OnBinding&& on_binding,
                          OnText&& on_text) {
-  std::visit(
-      [&](const auto& r) {
+  item.visit([&](const auto& r) {
         using R = std::decay_t<decltype(r)>;
         if constexpr (std::is_same_v<R, template_::items::TextItem>) {
           if (r.data) on_binding(*r.data, path, true);
@@ -84,8 +83,7 @@ void for_each_bound_part(const template_::Item& item, const std::string& path, O
           if (r.data) on_binding(*r.data, path, true);
           on_text(Text(r.text), &r.bindings, path);
         }
-      },
-      item.value);
+      });
 }
 
 // Every interpolating text of the item, absent ones left out.
