@@ -46,7 +46,6 @@ yaml::Result<Binding> read_binding(yaml::Input in) { return binding_record(in); 
 yaml::Result<std::optional<BindingScope>> read_option_binding_scope(yaml::Input in) {
   return yaml::option(scope_keyword)(in);
 }
-yaml::Result<std::optional<Binding>> read_option_binding(yaml::Input in) { return yaml::option(binding_record)(in); }
 yaml::Result<BindingMap> read_binding_map(yaml::Input in) { return binding_map(in); }
 
 }  // namespace binding
@@ -54,9 +53,6 @@ yaml::Result<BindingMap> read_binding_map(yaml::Input in) { return binding_map(i
 namespace visibility {
 
 yaml::Result<VisibleBinding> read_visible_binding(yaml::Input in) { return visible_record(in); }
-yaml::Result<std::optional<VisibleBinding>> read_option_visible_binding(yaml::Input in) {
-  return yaml::option(visible_record)(in);
-}
 
 }  // namespace visibility
 

@@ -36,7 +36,6 @@ platform::yaml::Result<BindingScope> read_binding_scope(platform::yaml::Input in
 platform::yaml::Result<Binding> read_binding(platform::yaml::Input in);
 // Null gives none.
 platform::yaml::Result<std::optional<BindingScope>> read_option_binding_scope(platform::yaml::Input in);
-platform::yaml::Result<std::optional<Binding>> read_option_binding(platform::yaml::Input in);
 platform::yaml::Result<BindingMap> read_binding_map(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_::binding

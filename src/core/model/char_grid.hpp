@@ -42,10 +42,10 @@ struct CharGridSpec {
 
 struct CharGridItem {
   std::optional<std::string> id;
-  std::optional<visibility::VisibleBinding> visible;
+  Owned<visibility::VisibleBinding> visible;
   Owned<geometry::box_model::OptBox> box;
   std::optional<std::string> text;
-  std::optional<binding::Binding> data;  // drawn instead of `text` when both are set
+  Owned<binding::Binding> data;  // drawn instead of `text` when both are set
   binding::BindingMap bindings;
   CharGridSpec grid;
   std::optional<style::writing::WritingMode> writing_mode;

@@ -22,7 +22,7 @@ namespace vornask::core::template_::imposition {
 
 struct ContainerItem {
   std::optional<std::string> id;
-  std::optional<visibility::VisibleBinding> visible;
+  Owned<visibility::VisibleBinding> visible;
   Owned<geometry::box_model::OptBox> box;  // also picks flex or grid for the children
   std::vector<std::string> style_names;
   Defaulted<style::Style> style;

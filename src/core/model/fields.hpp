@@ -51,7 +51,7 @@ constexpr auto id() {
 }
 template <class T>
 constexpr auto visible() {
-  return yaml::optional("visible", &T::visible, visibility::read_option_visible_binding);
+  return yaml::optional("visible", &T::visible, visibility::read_visible_binding);
 }
 
 template <class T>
@@ -64,7 +64,7 @@ constexpr auto text() {
 }
 template <class T>
 constexpr auto data() {
-  return yaml::optional("data", &T::data, binding::read_option_binding);
+  return yaml::optional("data", &T::data, binding::read_binding);
 }
 template <class T>
 constexpr auto bindings() {

@@ -21,14 +21,14 @@ using geometry::box_model::OptBox;
 
 struct PageBreakItem {
   std::optional<std::string> id;
-  std::optional<visibility::VisibleBinding> visible;
+  Owned<visibility::VisibleBinding> visible;
 
   friend bool operator==(const PageBreakItem&, const PageBreakItem&) = default;
 };
 
 struct PageNumberItem {
   std::optional<std::string> id;
-  std::optional<visibility::VisibleBinding> visible;
+  Owned<visibility::VisibleBinding> visible;
   Owned<OptBox> box;
   // `{page}` and `{pages}` are replaced; absent draws "{page} / {pages}".
   std::optional<std::string> format;
@@ -44,10 +44,10 @@ inline constexpr std::array<std::string_view, 4> ec_level_keywords{"low", "mediu
 
 struct QrCodeItem {
   std::optional<std::string> id;
-  std::optional<visibility::VisibleBinding> visible;
+  Owned<visibility::VisibleBinding> visible;
   Owned<OptBox> box;
   std::optional<std::string> text;
-  std::optional<binding::Binding> data;  // used instead of `text` when set
+  Owned<binding::Binding> data;  // used instead of `text` when set
   binding::BindingMap bindings;
   std::optional<EcLevel> error_correction;
   std::vector<std::string> style_names;
@@ -58,7 +58,7 @@ struct QrCodeItem {
 
 struct ListItem {
   std::optional<std::string> id;
-  std::optional<visibility::VisibleBinding> visible;
+  Owned<visibility::VisibleBinding> visible;
   Owned<OptBox> box;
   binding::Binding data;                    // the array drawn, one line per entry
   std::optional<std::string> text;          // the per-entry template

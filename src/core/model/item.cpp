@@ -34,8 +34,8 @@ const std::optional<std::string>& Item::id() const {
   return visit([](const auto& r) -> const std::optional<std::string>& { return r.id; });
 }
 
-const std::optional<visibility::VisibleBinding>& Item::visible() const {
-  return visit([](const auto& r) -> const std::optional<visibility::VisibleBinding>& { return r.visible; });
+const Owned<visibility::VisibleBinding>& Item::visible() const {
+  return visit([](const auto& r) -> const Owned<visibility::VisibleBinding>& { return r.visible; });
 }
 
 yaml::Result<Item> read_item(yaml::Input in) { return item_choice(in); }

@@ -104,7 +104,7 @@ struct Item {
   // The item's `id`, for every kind; none when absent or null.
   const std::optional<std::string>& id() const;
   // The item's `visible` predicate, for every kind; none when absent or null.
-  const std::optional<visibility::VisibleBinding>& visible() const;
+  const Owned<visibility::VisibleBinding>& visible() const;
 
   friend bool operator==(const Item&, const Item&) = default;
 };

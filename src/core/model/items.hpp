@@ -28,10 +28,10 @@ using geometry::box_model::OptBox;
 
 struct TextItem {
   std::optional<std::string> id;
-  std::optional<visibility::VisibleBinding> visible;
+  Owned<visibility::VisibleBinding> visible;
   Owned<OptBox> box;
   std::optional<std::string> text;
-  std::optional<binding::Binding> data;
+  Owned<binding::Binding> data;
   binding::BindingMap bindings;
   std::vector<spans::Span> spans;
   std::vector<std::string> style_names;
@@ -46,7 +46,7 @@ struct TextItem {
 
 struct RectItem {
   std::optional<std::string> id;
-  std::optional<visibility::VisibleBinding> visible;
+  Owned<visibility::VisibleBinding> visible;
   Defaulted<OptBox> box;
   std::vector<std::string> style_names;
   Defaulted<style::Style> style;
@@ -56,7 +56,7 @@ struct RectItem {
 
 struct LineItem {
   std::optional<std::string> id;
-  std::optional<visibility::VisibleBinding> visible;
+  Owned<visibility::VisibleBinding> visible;
   geometry::point_spec::PointSpec from;
   geometry::point_spec::PointSpec to;
   style::LineStyle style;
@@ -70,10 +70,10 @@ inline constexpr std::array<std::string_view, 4> image_fit_keywords{"contain", "
 
 struct ImageItem {
   std::optional<std::string> id;
-  std::optional<visibility::VisibleBinding> visible;
+  Owned<visibility::VisibleBinding> visible;
   Owned<OptBox> box;
   std::optional<std::string> src;         // asset path, data: URI or inline SVG
-  std::optional<binding::Binding> data;   // params-bound source
+  Owned<binding::Binding> data;   // params-bound source
   binding::BindingMap bindings;
   std::optional<ImageFit> fit;
   std::vector<std::string> style_names;

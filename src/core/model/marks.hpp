@@ -19,7 +19,7 @@ namespace vornask::core::template_::marks {
 
 struct CheckboxItem {
   std::optional<std::string> id;
-  std::optional<visibility::VisibleBinding> visible;
+  Owned<visibility::VisibleBinding> visible;
   Owned<geometry::box_model::OptBox> box;
   std::optional<bool> checked;       // ignored while `data` is set
   std::optional<MarkBinding> data;   // decides the tick alone when set
@@ -31,7 +31,7 @@ struct CheckboxItem {
 
 struct EllipseItem {
   std::optional<std::string> id;
-  std::optional<visibility::VisibleBinding> visible;
+  Owned<visibility::VisibleBinding> visible;
   Owned<geometry::box_model::OptBox> box;
   std::optional<std::string> anchor;  // the id of the item to circle
   std::optional<MarkBinding> data;

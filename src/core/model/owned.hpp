@@ -23,9 +23,13 @@ class Owned {
     return *this;
   }
   Owned& operator=(Owned&&) noexcept = default;
-  // What a record reader does with a value it read for the member.
+  // Set like the optional it stands for (a record reader assigns what it read).
   Owned& operator=(T&& value) {
     ptr_ = std::make_unique<T>(std::move(value));
+    return *this;
+  }
+  Owned& operator=(const T& value) {
+    ptr_ = std::make_unique<T>(value);
     return *this;
   }
   ~Owned() = default;
@@ -41,6 +45,8 @@ class Owned {
     if (!a.ptr_ || !b.ptr_) return !a.ptr_ && !b.ptr_;
     return *a.ptr_ == *b.ptr_;
   }
+  // Like an optional: equal to a value when set to an equal one.
+  friend bool operator==(const Owned& a, const T& b) { return a.ptr_ && *a.ptr_ == b; }
 
  private:
   std::unique_ptr<T> ptr_;

@@ -12,6 +12,7 @@
 #include "core/geometry/length.hpp"
 #include "core/model/binding.hpp"
 #include "core/model/container.hpp"
+#include "core/model/owned.hpp"
 #include "core/model/visibility.hpp"
 #include "platform/yaml/read.hpp"
 
@@ -42,7 +43,7 @@ struct GridSpec {
 
 struct RepeatItem {
   std::optional<std::string> id;
-  std::optional<visibility::VisibleBinding> visible;
+  Owned<visibility::VisibleBinding> visible;
   binding::Binding data;  // the params array, one cell per element
   std::optional<BreakBefore> break_before;
   std::optional<bool> cut_marks;
@@ -61,7 +62,7 @@ namespace vornask::core::template_::repeat_flow {
 
 struct RepeatFlowItem {
   std::optional<std::string> id;
-  std::optional<visibility::VisibleBinding> visible;
+  Owned<visibility::VisibleBinding> visible;
   binding::Binding data;  // the params array, one card per element
   std::optional<length::Length> gap;
   imposition::ContainerItem item;

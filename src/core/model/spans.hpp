@@ -7,6 +7,7 @@
 
 #include "core/model/binding.hpp"
 #include "core/model/link.hpp"
+#include "core/model/owned.hpp"
 #include "core/style/style.hpp"
 #include "platform/yaml/read.hpp"
 
@@ -14,9 +15,9 @@ namespace vornask::core::template_::spans {
 
 struct Span {
   std::optional<std::string> text;
-  std::optional<binding::Binding> data;  // drawn instead of `text` when set
+  Owned<binding::Binding> data;  // drawn instead of `text` when set
   std::vector<std::string> style_names;
-  style::Style style;
+  Defaulted<style::Style> style;
   std::optional<link::Link> link;
 
   friend bool operator==(const Span&, const Span&) = default;

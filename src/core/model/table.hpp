@@ -15,6 +15,7 @@
 #include "core/model/binding.hpp"
 #include "core/model/table_column.hpp"
 #include "core/model/table_row.hpp"
+#include "core/model/owned.hpp"
 #include "core/model/visibility.hpp"
 #include "core/style/style.hpp"
 #include "platform/yaml/read.hpp"
@@ -49,7 +50,7 @@ struct HeaderGroup {
 // unless written: validation tells a written value from an absent key.
 struct TableItem {
   std::optional<std::string> id;
-  std::optional<visibility::VisibleBinding> visible;
+  Owned<visibility::VisibleBinding> visible;
   std::optional<geometry::box_model::OptBox> box;
   binding::Binding data;  // the params array, one body row per element
   std::vector<column::Column> columns;

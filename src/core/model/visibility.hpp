@@ -21,7 +21,5 @@ struct VisibleBinding {
 };
 
 platform::yaml::Result<VisibleBinding> read_visible_binding(platform::yaml::Input in);
-// Null gives none.
-platform::yaml::Result<std::optional<VisibleBinding>> read_option_visible_binding(platform::yaml::Input in);
 
 }  // namespace vornask::core::template_::visibility

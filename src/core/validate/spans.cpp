@@ -22,7 +22,7 @@ void check_text_spans(const template_::items::TextItem& item, std::string_view p
     } else if (span.text && span.data) {
       out.push(Diagnostic::new_(DiagnosticCode::span_content_conflict).arg("winner", "data").with_path(at));
     }
-    const auto keys = span.style.ignored_span_keys();
+    const auto keys = span.style->ignored_span_keys();
     if (!keys.empty()) {
       out.push(Diagnostic::new_(DiagnosticCode::ignored_span_style).arg("keys", key_list(keys)).with_path(at));
     }

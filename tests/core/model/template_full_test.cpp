@@ -137,7 +137,7 @@ TEST(TemplateFull, EveryItemKindReadsIntoTheModel) {
   ASSERT_EQ(total.spans.size(), 2u);
   EXPECT_EQ(total.spans[0].text, "Total: ");
   EXPECT_EQ(total.spans[1].data, (Binding{"total", "symbol", std::nullopt, std::nullopt}));
-  EXPECT_EQ(total.spans[1].style.font_size, Length::pt(12));
+  EXPECT_EQ(total.spans[1].style->font_size, Length::pt(12));
 
   const auto& rect = body[2].get<items::RectItem>();
   EXPECT_EQ(rect.visible, (VisibleBinding{"showFrame", std::nullopt, std::nullopt, true}));
