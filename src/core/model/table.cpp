@@ -25,8 +25,8 @@ constexpr auto row_spec = yaml::record<RowSpec>(
 }  // namespace
 
 bool RowSpec::is_empty() const {
-  return !min_height && !height && style_names.empty() && style.is_empty() && alternate_style_names.empty() &&
-         alternate_style.is_empty() && conditional_styles.empty();
+  return !min_height && !height && style_names.empty() && style->is_empty() && alternate_style_names.empty() &&
+         alternate_style->is_empty() && conditional_styles.empty();
 }
 
 yaml::Result<RowConditionalStyle> read_row_conditional_style(yaml::Input in) { return row_conditional_style(in); }

@@ -29,7 +29,7 @@ inline constexpr std::array<std::string_view, 2> empty_behavior_keywords{"collap
 struct TableHeaderSpec {
   std::optional<length::Length> height;
   std::vector<std::string> style_names;
-  std::optional<style::Style> style;
+  Owned<style::Style> style;
   std::optional<bool> visually_hidden;  // paints nothing, stays in the text layer
 
   friend bool operator==(const TableHeaderSpec&, const TableHeaderSpec&) = default;
@@ -41,7 +41,7 @@ struct HeaderGroup {
   std::optional<std::string> label;
   std::uint64_t span = 0;
   std::vector<std::string> style_names;
-  style::Style style;
+  Defaulted<style::Style> style;
 
   friend bool operator==(const HeaderGroup&, const HeaderGroup&) = default;
 };
@@ -51,7 +51,7 @@ struct HeaderGroup {
 struct TableItem {
   std::optional<std::string> id;
   Owned<visibility::VisibleBinding> visible;
-  std::optional<geometry::box_model::OptBox> box;
+  Owned<geometry::box_model::OptBox> box;
   binding::Binding data;  // the params array, one body row per element
   std::vector<column::Column> columns;
   row::RowSpec row;
@@ -64,7 +64,7 @@ struct TableItem {
   std::optional<bool> merge_empty_cells;
   std::optional<double> cell_padding;  // points
   std::vector<std::string> style_names;
-  style::Style style;
+  Defaulted<style::Style> style;
 
   friend bool operator==(const TableItem&, const TableItem&) = default;
 };

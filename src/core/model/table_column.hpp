@@ -13,6 +13,7 @@
 #include "core/model/binding.hpp"
 #include "core/model/container.hpp"
 #include "core/model/items.hpp"
+#include "core/model/owned.hpp"
 #include "core/style/style.hpp"
 #include "platform/yaml/read.hpp"
 
@@ -29,11 +30,11 @@ struct Column {
   std::optional<std::string> label;  // filled from the top-level params
   std::optional<ColumnType> type;
   std::optional<items::ImageFit> fit;
-  std::optional<binding::Binding> data;  // relative to the row's element
-  std::optional<imposition::ContainerItem> cell;
+  Owned<binding::Binding> data;  // relative to the row's element
+  Owned<imposition::ContainerItem> cell;
   std::optional<length::Length> width;
   std::vector<std::string> style_names;
-  style::Style style;
+  Defaulted<style::Style> style;
 
   friend bool operator==(const Column&, const Column&) = default;
 };

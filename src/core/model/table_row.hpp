@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/geometry/length.hpp"
+#include "core/model/owned.hpp"
 #include "core/model/predicate.hpp"
 #include "core/style/style.hpp"
 #include "platform/yaml/read.hpp"
@@ -17,7 +18,7 @@ namespace vornask::core::template_::table::row {
 struct RowConditionalStyle {
   marks::MarkBinding when;
   std::vector<std::string> style_names;
-  style::Style style;
+  Defaulted<style::Style> style;
 
   friend bool operator==(const RowConditionalStyle&, const RowConditionalStyle&) = default;
 };
@@ -26,9 +27,9 @@ struct RowSpec {
   std::optional<length::Length> min_height;
   std::optional<length::Length> height;
   std::vector<std::string> style_names;
-  style::Style style;
+  Defaulted<style::Style> style;
   std::vector<std::string> alternate_style_names;
-  style::Style alternate_style;  // laid over the rows at odd positions
+  Defaulted<style::Style> alternate_style;  // laid over the rows at odd positions
   std::vector<RowConditionalStyle> conditional_styles;
 
   // True when every key is at its default (an empty style counts as unset).

@@ -45,7 +45,7 @@ TEST(TableItem, MinimalTableKeepsEveryOptionalKeyAbsent) {
   EXPECT_TRUE(t.header_groups.empty());
   EXPECT_FALSE(t.merge_empty_cells);
   EXPECT_FALSE(t.cell_padding);
-  EXPECT_TRUE(t.style.is_empty());
+  EXPECT_TRUE(t.style->is_empty());
   // Null is absence for the optional keys.
   EXPECT_EQ(table_of(table_with("id: ~, visible: ~, box: ~, autoPageBreak: ~, repeatHeader: ~, keepTogether: ~, "
                                 "emptyBehavior: ~, header: ~, mergeEmptyCells: ~, cellPadding: ~")),
@@ -64,7 +64,7 @@ TEST(TableItem, WrittenValuesAreStoredAsWritten) {
   EXPECT_EQ(t.merge_empty_cells, true);
   EXPECT_EQ(t.cell_padding, 6.0);
   EXPECT_EQ(t.style_names, std::vector<std::string>{"grid"});
-  EXPECT_TRUE(t.style.border_width);
+  EXPECT_TRUE(t.style->border_width);
   EXPECT_EQ(table_of(table_with("emptyBehavior: collapse")).empty_behavior, EmptyBehavior::collapse);
   // Item::visible reaches through the owning pointer.
   EXPECT_EQ(body_item(table_with("visible: {key: show}")).visible()->key, "show");
@@ -118,7 +118,7 @@ TEST(TableHeader, HeaderAndGroups) {
   EXPECT_EQ(t.header_groups[0].span, 2u);
   EXPECT_EQ(t.header_groups[1], t.header_groups[0]);
   EXPECT_EQ(t.header_groups[2].span, 0u);
-  EXPECT_EQ(t.header_groups[2].style.color, "#ff0000");
+  EXPECT_EQ(t.header_groups[2].style->color, "#ff0000");
   EXPECT_EQ(t.header_groups[3].span, UINT64_MAX);
   // A written header style, even an empty one, is kept apart from none.
   EXPECT_EQ(table_of(table_with("header: {style: {}}")).header->style, style::Style{});
@@ -157,16 +157,16 @@ TEST(RowSpec, Layers) {
   EXPECT_EQ(row.height, length::Length::physical(10, length::PhysicalUnit::Mm));
   EXPECT_EQ(row.style_names, std::vector<std::string>{"body"});
   EXPECT_EQ(row.alternate_style_names, std::vector<std::string>{"zebra"});
-  EXPECT_EQ(row.alternate_style.background_color, "#eeeeee");
+  EXPECT_EQ(row.alternate_style->background_color, "#eeeeee");
   ASSERT_EQ(row.conditional_styles.size(), 2u);
   EXPECT_EQ(row.conditional_styles[0].when.key, "overdue");
   EXPECT_EQ(row.conditional_styles[0].when.equals, marks::EqualsValue{true});
   EXPECT_EQ(row.conditional_styles[0].style_names, std::vector<std::string>{"alert"});
-  EXPECT_EQ(row.conditional_styles[0].style.color, "#ff0000");
+  EXPECT_EQ(row.conditional_styles[0].style->color, "#ff0000");
   // The one-element sequence holds only `when`.
   EXPECT_EQ(row.conditional_styles[1].when.key, "status");
   EXPECT_TRUE(row.conditional_styles[1].style_names.empty());
-  EXPECT_TRUE(row.conditional_styles[1].style.is_empty());
+  EXPECT_TRUE(row.conditional_styles[1].style->is_empty());
 
   // More than 16 conditions read; what takes effect is validation's and layout's.
   std::string many = "row: {conditionalStyles: [";
