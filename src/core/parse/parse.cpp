@@ -20,16 +20,21 @@ CoreError parse_with(const Locator& locator, const Node& value, What what, const
   return CoreError::located(what, failure, fault);
 }
 
+namespace {
+
+// The template's checks on the untyped value: string keys, then nesting.
+error::Check template_pre_check(const Node& root) {
+  if (auto r = keys::template_(root); !r) return r;
+  return nesting::template_(root);
+}
+
+}  // namespace
+
 std::expected<template_::Template, CoreError> parse_template_checked(std::string_view text) {
   auto doc = read_generic(text, What::template_);
   if (!doc) return std::unexpected(std::move(doc.error()));
-  const Node& root = doc->root();
-  if (auto r = yaml_guard::ensure_finite(root, What::template_); !r) return std::unexpected(std::move(r.error()));
-  if (auto r = keys::template_(root); !r) return std::unexpected(std::move(r.error()));
-  if (auto r = nesting::template_(root); !r) return std::unexpected(std::move(r.error()));
-  auto typed = template_::read_template_tracked(text);
-  if (!typed) return std::unexpected(parse_with(&locate::item_fault, root, What::template_, typed.error()));
-  return std::move(*typed);
+  return read_checked(*doc, What::template_, template_pre_check, template_::visit_template_tracked,
+                      &locate::item_fault);
 }
 
 }  // namespace vornask::core::parse

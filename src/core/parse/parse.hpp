@@ -30,17 +30,19 @@ std::expected<platform::yaml::Document, CoreError> read_generic(std::string_view
 // The located error of a failed typed read, after asking the locator.
 CoreError parse_with(const Locator& locator, const Node& value, What what, const platform::yaml::Error& error);
 
-// The part of parse_checked after the generic read: non-finite scan,
-// pre-check, typed read of the document's root.
+// The part of both entries after the generic read: non-finite scan,
+// pre-check, typed read of the document's root (the tree already built, so
+// the text is not parsed again), located error on failure.
 template <class R>
 std::expected<platform::yaml::value_of<R>, CoreError> read_checked(const platform::yaml::Document& doc, What what,
-                                                                  const PreCheck& pre_check, const R& reader) {
+                                                                  const PreCheck& pre_check, const R& reader,
+                                                                  const Locator& locator = {}) {
   if (auto r = yaml_guard::ensure_finite(doc.root(), what); !r) return std::unexpected(std::move(r.error()));
   if (pre_check) {
     if (auto r = pre_check(doc.root()); !r) return std::unexpected(std::move(r.error()));
   }
   auto typed = platform::yaml::read_stream(doc, reader);
-  if (!typed) return std::unexpected(parse_with(Locator{}, doc.root(), what, typed.error()));
+  if (!typed) return std::unexpected(parse_with(locator, doc.root(), what, typed.error()));
   return std::move(*typed);
 }
 
