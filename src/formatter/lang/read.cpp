@@ -39,17 +39,6 @@ class Fd {
   int fd_;
 };
 
-std::optional<std::size_t> first_invalid_utf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto d = platform::utf8::decode_at(text, i);
-    if (!d.valid) {
-      return i;
-    }
-    i += d.len;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::expected<std::string, IoError> read_pack_file(const std::filesystem::path& path) {
@@ -97,7 +86,7 @@ std::expected<std::string, IoError> read_pack_file(const std::filesystem::path& 
     return std::unexpected(over_cap());
   }
   text.resize(filled);
-  if (const auto bad = first_invalid_utf8(text)) {
+  if (const auto bad = platform::utf8::first_invalid(text)) {
     return std::unexpected(IoError{IoError::Kind::InvalidData, "invalid UTF-8 sequence at byte " + std::to_string(*bad)});
   }
   return text;
