@@ -299,8 +299,6 @@ namespace detail {
 Result<std::uint64_t> read_unsigned(Input in, std::uint64_t max, std::string_view name);
 Result<std::int64_t> read_signed(Input in, std::int64_t min, std::int64_t max, std::string_view name);
 Result<double> read_float(Input in, std::string_view name);
-// Root frame for stream reading.
-Frame root_frame(const Document& doc);
 // Capture for the paths that need it (the tree, before its first capture),
 // for readers that read the whole node.
 Result<Input> ensure_captured(Input in);
