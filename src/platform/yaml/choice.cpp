@@ -1,7 +1,5 @@
 #include "platform/yaml/choice.hpp"
 
-#include <algorithm>
-
 #include "platform/yaml/record.hpp"
 
 namespace vornask::platform::yaml::detail {
@@ -22,9 +20,9 @@ Result<void> check_unit(Input in, std::string_view keyword) {
   const Node& n = in.node();
   Error e("");
   if (n.is_scalar()) {
-    if (n.plain() && (n.text().empty() || n.text() == "~" || n.text() == "null" || n.text() == "Null" ||
-                      n.text() == "NULL"))
-      return {};
+    // A tagged scalar resolves as an untagged one, so only a plain null
+    // spelling is Null here.
+    if (n.kind() == Kind::Null) return {};
     e = Error(invalid_value(describe_string(n.text()), "null"));
   } else {
     e = Error(invalid_type(collection_word(n), "unit"));
