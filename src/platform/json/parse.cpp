@@ -92,15 +92,9 @@ class EventReader final : public nlohmann::json_sax<nlohmann::json> {
 
   // The first byte after `from` that is not blank, optionally past one comma.
   std::size_t next_token(std::size_t from, bool past_comma) const {
-    std::size_t i = from;
-    while (i < text_.size() && is_blank(text_[i])) {
-      ++i;
-    }
+    std::size_t i = skip_blanks(from);
     if (past_comma && i < text_.size() && text_[i] == ',') {
-      ++i;
-      while (i < text_.size() && is_blank(text_[i])) {
-        ++i;
-      }
+      i = skip_blanks(i + 1);
     }
     return i;
   }
@@ -156,6 +150,13 @@ class EventReader final : public nlohmann::json_sax<nlohmann::json> {
   }
 
  private:
+  std::size_t skip_blanks(std::size_t i) const {
+    while (i < text_.size() && is_blank(text_[i])) {
+      ++i;
+    }
+    return i;
+  }
+
   std::size_t consumed() const { return static_cast<std::size_t>(furthest_ - text_.data()); }
 
   // The parser reads one byte past a number to see where it ends.
