@@ -17,11 +17,8 @@ std::size_t clip_into(std::string& out, std::string_view text, std::size_t n) {
   while (kept < n && i < text.size()) {
     const auto d = utf8::decode_at(text, i);
     if (!is_dropped(d.cp)) {
-      if (d.valid) {
-        out.append(text.substr(i, d.len));
-      } else {
-        utf8::append(out, utf8::replacement);
-      }
+      // Malformed bytes decode to U+FFFD, which is kept.
+      utf8::append(out, d.cp);
       ++kept;
     }
     i += d.len;

@@ -50,12 +50,10 @@ void append_quoted(std::string& out, std::string_view utf8) {
       ++i;
       continue;
     }
+    // A malformed sequence decodes to U+FFFD; a valid one encodes back to
+    // its own bytes.
     const auto d = utf8::decode_at(utf8, i);
-    if (d.valid) {
-      out.append(utf8.substr(i, d.len));
-    } else {
-      utf8::append(out, utf8::replacement);
-    }
+    utf8::append(out, d.cp);
     i += d.len;
   }
   out.push_back('"');
