@@ -94,6 +94,11 @@ using Result = std::expected<T, Error>;
 inline std::unexpected<Error> fail(std::string message) { return std::unexpected(Error(std::move(message))); }
 inline std::unexpected<Error> fail(Error error) { return std::unexpected(std::move(error)); }
 
+// ---- Path spelling ----------------------------------------------------------
+// Elements as "[i]", keys joined by "."; a key that is not a scalar is "?".
+void append_path_index(std::string& path, std::size_t index);
+void append_path_key(std::string& path, std::string_view key);
+
 // ---- How a found node is described ("the value found") ------------------
 // "unit value", "boolean `true`", "integer `5`", "floating point `2.0`",
 // "string "a\"b"", "sequence", "map"; with tag_as_enum a tagged node

@@ -375,13 +375,10 @@ std::string Builder::current_path() const {
     const std::size_t end = level + 1 < stack_.size() ? stack_[level + 1].first : pending_.size();
     const std::size_t count = end - o.first;
     if (o.node->kind() == Kind::Sequence) {
-      out += '[';
-      out += std::to_string(count);
-      out += ']';
+      append_path_index(out, count);
     } else if (count % 2 == 1) {
       const Node* key = pending_[end - 1];
-      if (!out.empty()) out += '.';
-      out += key->is_scalar() ? key->text() : std::string_view("?");
+      append_path_key(out, key->is_scalar() ? key->text() : std::string_view("?"));
     }
   }
   return out;

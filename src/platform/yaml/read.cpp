@@ -7,17 +7,10 @@ namespace {
 void append_step(std::string& out, Frame::Step step, std::string_view key, std::size_t index) {
   switch (step) {
     case Frame::Step::root: break;
-    case Frame::Step::index:
-      out += '[';
-      out += std::to_string(index);
-      out += ']';
-      break;
+    case Frame::Step::index: append_path_index(out, index); break;
     case Frame::Step::key:
-    case Frame::Step::keyword:
-    case Frame::Step::unnamed:
-      if (!out.empty()) out += '.';
-      out += step == Frame::Step::unnamed ? std::string_view("?") : key;
-      break;
+    case Frame::Step::keyword: append_path_key(out, key); break;
+    case Frame::Step::unnamed: append_path_key(out, "?"); break;
   }
 }
 
