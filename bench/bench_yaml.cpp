@@ -60,24 +60,27 @@ constexpr auto item = y::record<Item>(
     y::required("box", &Item::box, box), y::defaulted("styleNames", &Item::style_names, y::list(y::text)))
                           .ignoring_unknown_keys();
 
+struct Body {
+  std::vector<Item> items;
+};
+struct Sections {
+  Body body;
+};
+struct Root {
+  Sections sections;
+};
+constexpr auto body = y::record<Body>("Body", y::defaulted("items", &Body::items, y::list(item))).ignoring_unknown_keys();
+constexpr auto sections = y::record<Sections>("Sections", y::required("body", &Sections::body, body));
+constexpr auto root = y::record<Root>("Root", y::required("sections", &Root::sections, sections)).ignoring_unknown_keys();
+
 // Stream reading of the items' records from a parsed tree.
 void BM_StreamRecords1MiB(benchmark::State& state) {
   const std::string text = template_text(1 << 20);
   auto doc = y::parse(text);
-  const y::Node* items = doc->root().find("sections")->find("body")->find("items");
   for (auto _ : state) {
-    std::size_t n = 0;
-    auto r = y::read_stream(*doc, [&](y::Input in) -> y::Result<bool> {
-      (void)in;
-      for (std::size_t i = 0; i < items->size(); ++i) {
-        auto v = y::read_buffer(items->element(i), item);
-        if (!v) return y::fail(std::move(v.error()));
-        ++n;
-      }
-      return true;
-    });
+    auto r = y::read_stream(*doc, root);
     if (!r) state.SkipWithError(r.error().text().c_str());
-    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(r);
   }
 }
 
