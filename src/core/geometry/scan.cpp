@@ -4,44 +4,17 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <system_error>
+
+#include "platform/utf8/utf8.hpp"
 
 namespace vornask::core::scan {
 namespace {
 
-struct Decoded {
-  char32_t cp;
-  std::size_t len;
-};
-
-// Decodes one UTF-8 sequence at `i`. A malformed sequence counts as one byte
-// that is not white space, so odd input is kept rather than trimmed.
-Decoded decode_at(std::string_view s, std::size_t i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) return {b0, 1};
-  std::size_t len = 0;
-  char32_t cp = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    len = 2;
-    cp = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3;
-    cp = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4;
-    cp = b0 & 0x07;
-  } else {
-    return {0xFFFD, 1};
-  }
-  if (i + len > s.size()) return {0xFFFD, 1};
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return {0xFFFD, 1};
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  return {cp, len};
-}
+// A malformed sequence decodes to U+FFFD, which is not white space, so odd
+// input is kept rather than trimmed.
+using platform::utf8::decode_at;
+using platform::utf8::Decoded;
 
 // Start of the character that ends at `end` (exclusive).
 std::size_t char_start_before(std::string_view s, std::size_t end) {
