@@ -9,6 +9,7 @@
 #include "authoring/fs.hpp"
 #include "platform/json/json.hpp"
 #include "platform/json/parse.hpp"
+#include "platform/yaml/error.hpp"
 
 namespace vornask::capi {
 
@@ -63,18 +64,13 @@ std::string_view expected_of(Shape shape) {
   return expected[static_cast<std::size_t>(shape)];
 }
 
-std::string unknown_key_list() {
-  std::string s = "one of ";
+constexpr std::array<std::string_view, fields.size()> field_names = [] {
+  std::array<std::string_view, fields.size()> names{};
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) {
-      s += ", ";
-    }
-    s += '`';
-    s += fields[i].name;
-    s += '`';
+    names[i] = fields[i].name;
   }
-  return s;
-}
+  return names;
+}();
 
 std::string backticked(std::string_view text) {
   std::string s = "`";
@@ -173,10 +169,10 @@ class RequestReader final : public json::Events {
       ++index;
     }
     if (index == fields.size()) {
-      return error_here("unknown field " + backticked(name) + ", expected " + unknown_key_list());
+      return error_here(platform::yaml::unknown_field(name, field_names));
     }
     if (seen_.test(index)) {
-      return error_here("duplicate field " + backticked(name));
+      return error_here(platform::yaml::duplicate_field(name));
     }
     seen_.set(index);
     current_ = static_cast<Key>(index);
@@ -186,7 +182,7 @@ class RequestReader final : public json::Events {
 
   Outcome end_object() override {
     if (!seen_.test(static_cast<std::size_t>(Key::template_))) {
-      return error_here("missing field `template`");
+      return error_here(platform::yaml::missing_field("template"));
     }
     state_ = State::done;
     return std::nullopt;
@@ -214,7 +210,7 @@ class RequestReader final : public json::Events {
     }
     // The array form ends; its element 0, `template`, is required.
     if (elements_ == 0) {
-      return error_here("invalid length 0, expected struct Request with 12 elements");
+      return error_here(platform::yaml::invalid_length(0, "struct Request with 12 elements"));
     }
     state_ = State::done;
     return std::nullopt;
@@ -268,7 +264,7 @@ class RequestReader final : public json::Events {
         return value_done();
       }
       if (shape == Shape::index && negative) {
-        return error_here("invalid value: " + found + ", expected usize");
+        return error_here(platform::yaml::invalid_value(found, expected_of(Shape::index)));
       }
       return refuse(Place::field, found);
     });
@@ -278,7 +274,7 @@ class RequestReader final : public json::Events {
     std::string_view expected = place == Place::top            ? std::string_view("struct Request")
                                 : place == Place::list_element ? std::string_view("a string")
                                                                : expected_of(shape_of(current_));
-    return error_here("invalid type: " + found + ", expected " + std::string(expected));
+    return error_here(platform::yaml::invalid_type(found, expected));
   }
 
   Outcome value_done() {
@@ -324,7 +320,7 @@ class RequestReader final : public json::Events {
   State state_ = State::top;
   State list_parent_ = State::object_value;
   Key current_ = Key::template_;
-  std::bitset<12> seen_;
+  std::bitset<fields.size()> seen_;
   std::size_t elements_ = 0;
 };
 
