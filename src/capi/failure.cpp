@@ -12,13 +12,6 @@ namespace {
 
 constexpr std::array<std::int32_t, std::variant_size_v<Failure::Variant>> status_table = {1, 2, 3, 4, 5, 6, 0, 0};
 
-std::string quoted(std::string_view name) {
-  std::string s = "`";
-  s += name;
-  s += '`';
-  return s;
-}
-
 }  // namespace
 
 Failure Failure::host(std::string_view step, std::string_view kind, std::string message) {
@@ -58,11 +51,11 @@ std::string_view Failure::step() const {
 
 std::string Failure::message() const {
   return std::visit(platform::Overloaded{
-                        [](const NullArgument& f) { return quoted(f.name) + " must not be null"; },
-                        [](const InvalidUtf8& f) { return quoted(f.name) + " is not valid UTF-8"; },
+                        [](const NullArgument& f) { return wire::ticked(f.name) + " must not be null"; },
+                        [](const InvalidUtf8& f) { return wire::ticked(f.name) + " is not valid UTF-8"; },
                         [](const InvalidRequest& f) { return f.message; },
                         [](const TooLarge& f) {
-                          return quoted(f.name) + " is " + std::to_string(f.length) + " bytes, over the " +
+                          return wire::ticked(f.name) + " is " + std::to_string(f.length) + " bytes, over the " +
                                  std::to_string(f.cap) + "-byte cap";
                         },
                         [](const OutOfRange& f) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "authoring/fs.hpp"
+#include "capi/wire.hpp"
 #include "platform/json/json.hpp"
 #include "platform/json/parse.hpp"
 #include "platform/yaml/error.hpp"
@@ -71,13 +72,6 @@ constexpr std::array<std::string_view, fields.size()> field_names = [] {
   }
   return names;
 }();
-
-std::string backticked(std::string_view text) {
-  std::string s = "`";
-  s += text;
-  s += '`';
-  return s;
-}
 
 // Reads the request's events straight into the record; no value nests
 // deeper than a list of strings, so nothing else is ever held.
@@ -328,7 +322,7 @@ std::optional<std::string> over_list_cap(std::string_view key, std::size_t entri
   if (entries <= Request::list_cap) {
     return std::nullopt;
   }
-  return backticked(key) + " has " + std::to_string(entries) + " entries, over the " +
+  return wire::ticked(key) + " has " + std::to_string(entries) + " entries, over the " +
          std::to_string(Request::list_cap) + "-entry cap";
 }
 

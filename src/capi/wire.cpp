@@ -7,6 +7,13 @@ namespace vornask::capi::wire {
 
 std::string clip(std::string_view text) { return diagnostics::echo::sanitize(text, message_clip); }
 
+std::string ticked(std::string_view name) {
+  std::string s = "`";
+  s += name;
+  s += '`';
+  return s;
+}
+
 std::string error_record(std::string_view kind, std::string_view message, std::string_view step) {
   platform::json::Object record;
   record.emplace("step", step);

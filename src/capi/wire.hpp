@@ -1,5 +1,5 @@
 // The compact JSON the boundary hands out beside the payloads: the error
-// record and the clipping of the texts quoted in it.
+// record, and how the texts in its messages are clipped and quoted.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,9 @@ inline constexpr std::size_t message_clip = 400;
 // Control and bidirectional-format characters dropped, at most 400
 // characters kept, no mark added.
 std::string clip(std::string_view text);
+
+// A name as messages quote it: "`name`".
+std::string ticked(std::string_view name);
 
 // {"kind":…,"message":…,"step":…} with the message clipped.
 std::string error_record(std::string_view kind, std::string_view message, std::string_view step);
