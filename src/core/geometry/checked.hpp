@@ -9,7 +9,6 @@
 #include <variant>
 
 #include "platform/yaml/choice.hpp"
-
 #include "platform/yaml/read.hpp"
 
 namespace vornask::core::checked {

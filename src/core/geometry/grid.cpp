@@ -5,7 +5,6 @@
 #include "core/geometry/checked.hpp"
 #include "core/geometry/scan.hpp"
 #include "diagnostics/echo.hpp"
-#include "platform/yaml/choice.hpp"
 
 namespace vornask::core::geometry::grid::track {
 
