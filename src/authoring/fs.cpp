@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/base/ascii.hpp"
 #include "platform/utf8/utf8.hpp"
 
 namespace vornask::authoring::fs {
@@ -19,15 +20,6 @@ std::optional<std::string> variable_value(const char* variable) {
   return std::string(value);
 }
 
-std::string lower_ascii(std::string_view id) {
-  std::string s(id);
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return s;
-}
 
 }  // namespace
 
@@ -62,7 +54,7 @@ std::optional<std::filesystem::path> find_locale_file(std::string_view id, const
   if (!locale::valid_locale_id(id)) {
     return std::nullopt;
   }
-  const std::string name = lower_ascii(id) + ".yml";
+  const std::string name = platform::ascii::to_lower(id) + ".yml";
   for (const auto& dir : dirs) {
     std::filesystem::path candidate = dir / name;
     std::error_code ec;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <system_error>
 
+#include "platform/base/ascii.hpp"
 #include "platform/utf8/utf8.hpp"
 
 namespace vornask::core::scan {
@@ -30,16 +31,6 @@ std::size_t char_start_before(std::string_view s, std::size_t end) {
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool equals_ascii_nocase(std::string_view a, std::string_view lower) {
-  if (a.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char c = a[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -90,10 +81,10 @@ std::optional<double> parse_decimal(std::string_view text) {
     negative = body.front() == '-';
     body.remove_prefix(1);
   }
-  if (equals_ascii_nocase(body, "inf") || equals_ascii_nocase(body, "infinity")) {
+  if (platform::ascii::iequals(body, "inf") || platform::ascii::iequals(body, "infinity")) {
     return negative ? -HUGE_VAL : HUGE_VAL;
   }
-  if (equals_ascii_nocase(body, "nan")) return std::nan("");
+  if (platform::ascii::iequals(body, "nan")) return std::nan("");
 
   // Validate the shape ourselves; from_chars alone would accept more.
   std::size_t i = 0;

@@ -1,10 +1,9 @@
-#include <algorithm>
-
 #include "formatter/lang/builtin.hpp"
 #include "formatter/lang/lang.hpp"
 #include "formatter/lang/merge.hpp"
 #include "formatter/lang/read.hpp"
 #include "formatter/lang/readers.hpp"
+#include "platform/base/ascii.hpp"
 
 namespace vornask::formatter::lang {
 
@@ -12,18 +11,11 @@ namespace {
 
 namespace yaml = platform::yaml;
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool ascii_iequals(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
-}
-
 std::optional<std::string_view> canonical_builtin_id(std::string_view id) {
-  if (ascii_iequals(id, "ja") || ascii_iequals(id, "ja-JP")) {
+  if (platform::ascii::iequals(id, "ja") || platform::ascii::iequals(id, "ja-JP")) {
     return "ja-JP";
   }
-  if (ascii_iequals(id, "en") || ascii_iequals(id, "en-US")) {
+  if (platform::ascii::iequals(id, "en") || platform::ascii::iequals(id, "en-US")) {
     return "en-US";
   }
   return std::nullopt;
