@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/json/equal.hpp"
+
 namespace vornask::core::validate::equals {
 
 using catalog::ArrayElement;
 using definitions::schema::FieldType;
 using diagnostics::Diagnostic;
-using platform::json::Array;
-using platform::json::Object;
 
 namespace {
 
@@ -62,31 +62,8 @@ EqualsFault equals_fault(const Target& target, const EqualsValue& literal) {
   return EqualsFault::none;
 }
 
-bool json_equal(const params::Value& a, const params::Value& b) {
-  if (a.v.index() != b.v.index()) return false;
-  if (const auto* x = std::get_if<Array>(&a.v)) {
-    const auto& y = std::get<Array>(b.v);
-    return std::equal(x->begin(), x->end(), y.begin(), y.end(), json_equal);
-  }
-  if (const auto* x = std::get_if<Object>(&a.v)) {
-    const auto& y = std::get<Object>(b.v);
-    return std::equal(x->begin(), x->end(), y.begin(), y.end(),
-                      [](const auto& l, const auto& r) { return l.first == r.first && json_equal(l.second, r.second); });
-  }
-  return std::visit(
-      [&](const auto& x) {
-        using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, Array> || std::is_same_v<T, Object>) {
-          return false;  // handled above
-        } else {
-          return x == std::get<T>(b.v);
-        }
-      },
-      a.v);
-}
-
 bool literal_equals(const EqualsValue& literal, const params::Value& value) {
-  return std::visit([&](const auto& x) { return json_equal(params::Value(x), value); }, literal.value);
+  return std::visit([&](const auto& x) { return platform::json::equal(params::Value(x), value); }, literal.value);
 }
 
 void check_target(const Target& target, const std::optional<EqualsValue>& literal, const SiteCodes& codes,

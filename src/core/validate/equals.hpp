@@ -32,8 +32,6 @@ Target resolve_target(const Catalog& catalog, std::optional<std::string_view> ar
 enum class EqualsFault : std::uint8_t { none, type_mismatch, not_declared };
 EqualsFault equals_fault(const Target& target, const EqualsValue& literal);
 
-// Same kind and value; numbers by representation (1 is not 1.0).
-bool json_equal(const params::Value& a, const params::Value& b);
 bool literal_equals(const EqualsValue& literal, const params::Value& value);
 
 // The three codes a binding site reports, in this order.

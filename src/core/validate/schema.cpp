@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/validate/equals.hpp"
 #include "core/validate/paths.hpp"
 #include "core/validate/text.hpp"
+#include "platform/json/equal.hpp"
 
 namespace vornask::core::validate::schema {
 
@@ -95,7 +95,7 @@ void check_enum(const std::string& key, const Schema& node, const Value& value, 
   if (!node.enum_) return;
   const auto& entries = *node.enum_;
   const bool listed = std::any_of(entries.begin(), entries.end(),
-                                  [&](const auto& entry) { return equals::json_equal(entry.value(), value); });
+                                  [&](const auto& entry) { return platform::json::equal(entry.value(), value); });
   if (!listed) out.push(Diagnostic::new_(DiagnosticCode::params_enum_mismatch).arg("key", key));
 }
 

@@ -5,6 +5,7 @@
 #include "formatter/format/format.hpp"
 #include "formatter/format/money.hpp"
 #include "formatter/format/number.hpp"
+#include "platform/json/equal.hpp"
 
 namespace vornask::formatter::format {
 
@@ -74,46 +75,6 @@ std::optional<double> as_double(const Value& value) {
   return std::nullopt;
 }
 
-bool is_integer(const Value& v) {
-  return std::holds_alternative<std::int64_t>(v.v) || std::holds_alternative<std::uint64_t>(v.v);
-}
-
-// Whole numbers compare by value whichever integer width holds them; a
-// float never equals an integer.
-bool integers_equal(const Value& a, const Value& b) {
-  const auto key = [](const Value& v) -> std::pair<bool, std::uint64_t> {
-    if (const auto* i = std::get_if<std::int64_t>(&v.v)) {
-      return {*i < 0, static_cast<std::uint64_t>(*i)};
-    }
-    return {false, std::get<std::uint64_t>(v.v)};
-  };
-  return key(a) == key(b);
-}
-
-bool json_equal(const Value& a, const Value& b) {
-  if (is_integer(a) && is_integer(b)) {
-    return integers_equal(a, b);
-  }
-  if (a.v.index() != b.v.index()) {
-    return false;
-  }
-  return std::visit(
-      [&](const auto& x) {
-        using T = std::decay_t<decltype(x)>;
-        const auto& y = std::get<T>(b.v);
-        if constexpr (std::is_same_v<T, platform::json::Array>) {
-          return std::ranges::equal(x, y, json_equal);
-        } else if constexpr (std::is_same_v<T, platform::json::Object>) {
-          return std::ranges::equal(x, y, [](const auto& p, const auto& q) {
-            return p.first == q.first && json_equal(p.second, q.second);
-          });
-        } else {
-          return x == y;
-        }
-      },
-      a.v);
-}
-
 std::string raw_text(const Value& value) {
   if (const auto* text = std::get_if<std::string>(&value.v)) {
     return *text;
@@ -125,7 +86,7 @@ Formatted plain_text(const Value& value, const FieldSpec* field, const FormatCho
   if (field == nullptr || field->labels.empty() || choice.is_name("value")) {
     return {raw_text(value), std::nullopt};
   }
-  const auto label = std::ranges::find_if(field->labels, [&](const auto& pair) { return json_equal(pair.first, value); });
+  const auto label = std::ranges::find_if(field->labels, [&](const auto& pair) { return platform::json::equal(pair.first, value); });
   return {label != field->labels.end() ? label->second : raw_text(value), variant_check(choice)};
 }
 
