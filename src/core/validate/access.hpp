@@ -1,12 +1,7 @@
 // Uniform access to the parts that several item kinds share.
 #pragma once
 
-#include <optional>
-#include <span>
 #include <string>
-#include <type_traits>
-#include <utility>
-#include <variant>
 
 #include "core/model/item.hpp"
 
@@ -15,15 +10,9 @@ namespace vornask::core::validate::access {
 using template_::Item;
 using template_::binding::BindingMap;
 
-// Calls `f` with the item's record.
-template <class F>
-decltype(auto) visit(const Item& item, F&& f) {
-  return item.visit(std::forward<F>(f));
-}
-
 // The declarations of the five kinds that have them; none for the others.
 inline const BindingMap* declarations(const Item& item) {
-  return visit(item, [](const auto& r) -> const BindingMap* {
+  return item.visit([](const auto& r) -> const BindingMap* {
     if constexpr (requires { r.bindings; }) {
       return &r.bindings;
     } else {

@@ -38,7 +38,7 @@ std::vector<NestedList> nested_lists(const Item& item, std::string_view path) {
       break;
     }
     case ItemKind::table: {
-      const auto& table = *std::get<template_::Owned<template_::table::TableItem>>(item.value);
+      const auto& table = item.get<template_::table::TableItem>();
       for_each_cell(table, path, [&](std::string column, std::span<const Item> items) {
         out.push_back({column + ".cell.items", items, table.data.key});
       });
@@ -105,8 +105,8 @@ std::vector<TableRef> collect_tables(const Template& t) {
   std::vector<TableRef> out;
   for (const auto& section : t.sections.item_lists()) {
     walk_container_items(section.items, section.path, [&](const Item& item, const std::string& path, bool) {
-      if (const auto* table = std::get_if<template_::Owned<template_::table::TableItem>>(&item.value)) {
-        out.push_back({path, table->get()});
+      if (const auto* table = item.get_if<template_::table::TableItem>()) {
+        out.push_back({path, table});
       }
     });
   }
@@ -143,7 +143,7 @@ void check_container_depth(std::span<const Item> items, std::size_t depth, std::
       return;
     }
     std::optional<std::string> first_cell;
-    for_each_cell(*std::get<template_::Owned<template_::table::TableItem>>(item.value), item_path,
+    for_each_cell(item.get<template_::table::TableItem>(), item_path,
                   [&](std::string column, std::span<const Item>) {
                     if (!first_cell) first_cell = std::move(column);
                   });

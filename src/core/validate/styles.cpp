@@ -1,7 +1,5 @@
 #include "core/validate/styles.hpp"
 
-
-#include "core/validate/access.hpp"
 #include "core/validate/paths.hpp"
 #include "core/validate/report.hpp"
 
@@ -62,7 +60,7 @@ void walk_style_names(std::span<const Item> items, std::string_view path, const 
         break;
       }
       case ItemKind::table:
-        check_table(*std::get<template_::Owned<template_::table::TableItem>>(item.value), at, registry, out);
+        check_table(item.get<template_::table::TableItem>(), at, registry, out);
         break;
       case ItemKind::container:
         check_holder(item.get<template_::imposition::ContainerItem>(), at, registry, out);
@@ -74,7 +72,7 @@ void walk_style_names(std::span<const Item> items, std::string_view path, const 
         check_holder(item.get<template_::repeat_flow::RepeatFlowItem>().item, at + ".item", registry, out);
         break;
       default:
-        access::visit(item, [&](const auto& r) {
+        item.visit([&](const auto& r) {
           if constexpr (requires { r.style_names; }) check_names(r.style_names, at, registry, out);
         });
         break;

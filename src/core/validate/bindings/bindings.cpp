@@ -48,8 +48,8 @@ void check_own(const Item& item, const std::string& path, const BindingContext& 
       [&](Text text, const BindingMap* declarations, const std::string& at) {
         walk_text(text, declarations, at, ctx, out);
       });
-  if (const auto* table = std::get_if<template_::Owned<template_::table::TableItem>>(&item.value)) {
-    for_each_table_label(**table, path, [&](Text label, const std::string& at) { walk_text(label, nullptr, at, ctx, out); });
+  if (const auto* table = item.get_if<template_::table::TableItem>()) {
+    for_each_table_label(*table, path, [&](Text label, const std::string& at) { walk_text(label, nullptr, at, ctx, out); });
   }
 }
 

@@ -1,6 +1,5 @@
 #include "core/validate/bindings/entry.hpp"
 
-#include "core/validate/access.hpp"
 #include "core/validate/bindings/cell.hpp"
 #include "core/validate/bindings/decl.hpp"
 #include "core/validate/report.hpp"

@@ -2,8 +2,6 @@
 
 #include <type_traits>
 
-#include "core/validate/access.hpp"
-
 namespace vornask::core::validate::bindings {
 
 std::vector<std::string_view> interpolated_strings(const template_::Item& item) {
@@ -11,7 +9,7 @@ std::vector<std::string_view> interpolated_strings(const template_::Item& item) 
   const auto add = [&](Text text, const std::string& = {}) {
     if (text) out.push_back(*text);
   };
-  access::visit(item, [&](const auto& r) {
+  item.visit([&](const auto& r) {
     using R = std::decay_t<decltype(r)>;
     if constexpr (std::is_same_v<R, template_::items::TextItem>) {
       for_each_text_surface(r, {}, add, [](const auto&, const auto&) {});
