@@ -88,12 +88,10 @@ void check_columns(const TableItem& table, const std::string& path, Diagnostics&
 
 }  // namespace
 
-void check_tables(const template_::Template& t, const catalog::Catalog* catalog, const params::Value* params,
-                  Diagnostics& out) {
-  const BindingContext ctx{t.formats, catalog, params};
+void check_tables(const template_::Template& t, const BindingContext& ctx, Diagnostics& out) {
   for (const collect::TableRef& ref : collect::collect_tables(t)) {
     const TableItem& table = *ref.item;
-    if (catalog != nullptr) check_keys(table, ref.path, *catalog, ctx, out);
+    if (ctx.catalog != nullptr) check_keys(table, ref.path, *ctx.catalog, ctx, out);
     check_columns(table, ref.path, out);
     const auto& conditions = table.row.conditional_styles;
     const std::size_t n =
@@ -106,7 +104,7 @@ void check_tables(const template_::Template& t, const catalog::Catalog* catalog,
                      .with_path(condition_path(ref.path, i)));
       }
     }
-    check_array_params(params, table.data.key, "table", ref.path, out);
+    check_array_params(ctx.params, table.data.key, "table", ref.path, out);
   }
 }
 

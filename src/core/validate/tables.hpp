@@ -5,15 +5,13 @@
 #include <cstddef>
 
 #include "core/model/template.hpp"
-#include "core/parse/catalog/catalog.hpp"
-#include "core/parse/params.hpp"
+#include "core/validate/context.hpp"
 #include "diagnostics/diagnostic.hpp"
 
 namespace vornask::core::validate::tables {
 
 inline constexpr std::size_t max_row_conditions = 16;
 
-void check_tables(const template_::Template& t, const catalog::Catalog* catalog, const params::Value* params,
-                  diagnostics::Diagnostics& out);
+void check_tables(const template_::Template& t, const BindingContext& ctx, diagnostics::Diagnostics& out);
 
 }  // namespace vornask::core::validate::tables

@@ -98,7 +98,7 @@ Diagnostics validate(const definitions::Definitions* definitions, const template
   for (const auto& section : sections) collect::check_container_depth(section.items, 1, section.path, out);
 
   check_images(tmpl, out);
-  tables::check_tables(tmpl, ctx.catalog, params, out);
+  tables::check_tables(tmpl, ctx, out);
   check_repeats(tmpl, ctx, out);
 
   spans::check_spans(tmpl, out);
