@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/validate/report.hpp"
 #include "platform/json/equal.hpp"
 
 namespace vornask::core::validate::equals {
@@ -49,6 +50,15 @@ Target resolve_target(const Catalog& catalog, std::optional<std::string_view> ar
   if (const FieldSpec* field = catalog.array_field(*array_path, key)) return {Target::Kind::scalar, field};
   if (catalog.row_array(*array_path, key)) return array_target(catalog, std::string(*array_path) + "." + std::string(key));
   return {};
+}
+
+Target resolve_reported(const Catalog& catalog, std::optional<std::string_view> array_path, std::string_view key,
+                        std::string_view path, Diagnostics& out) {
+  const Target target = resolve_target(catalog, array_path, key);
+  if (target.kind == Target::Kind::undeclared) {
+    out.push(unknown_data_key(key, array_path ? array_group_source(*array_path) : std::string(definitions_source), path));
+  }
+  return target;
 }
 
 EqualsFault equals_fault(const Target& target, const EqualsValue& literal) {

@@ -28,6 +28,10 @@ struct Target {
 // Without an array path among the top-level declarations; with one among
 // the fields and nested arrays of that array's element.
 Target resolve_target(const Catalog& catalog, std::optional<std::string_view> array_path, std::string_view key);
+// The same, reporting an undeclared key at `path` as unknown to the
+// definitions or to the array group.
+Target resolve_reported(const Catalog& catalog, std::optional<std::string_view> array_path, std::string_view key,
+                        std::string_view path, Diagnostics& out);
 
 enum class EqualsFault : std::uint8_t { none, type_mismatch, not_declared };
 EqualsFault equals_fault(const Target& target, const EqualsValue& literal);

@@ -37,22 +37,14 @@ void PresenceCtx::check_presence_binding(std::string_view key,
                                          const std::optional<template_::marks::EqualsValue>& literal,
                                          bool scope_is_document, std::optional<std::string_view> scope,
                                          std::string_view path, const equals::SiteCodes& codes) {
-  const equals::Target target = lookup(key, scope_is_document ? std::nullopt : scope, path);
+  const equals::Target target =
+      catalog != nullptr ? equals::resolve_reported(*catalog, scope_is_document ? std::nullopt : scope, key, path, out)
+                         : equals::Target{};
   const bool top_level = scope_is_document || !scope;
   if (top_level && params != nullptr && params::resolve_path(*params, key) == nullptr) {
     out.push(missing_data("", key, path));
   }
   equals::check_target(target, literal, codes, key, path, out);
-}
-
-equals::Target PresenceCtx::lookup(std::string_view key, std::optional<std::string_view> scope,
-                                   std::string_view path) {
-  if (catalog == nullptr) return {};
-  const equals::Target target = equals::resolve_target(*catalog, scope, key);
-  if (target.kind == equals::Target::Kind::undeclared) {
-    out.push(unknown_data_key(key, scope ? array_group_source(*scope) : std::string(definitions_source), path));
-  }
-  return target;
 }
 
 void check_presence(const Template& t, const catalog::Catalog* catalog, const params::Value* params,

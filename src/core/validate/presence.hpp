@@ -28,7 +28,6 @@ struct PresenceCtx {
   void check_presence_binding(std::string_view key, const std::optional<template_::marks::EqualsValue>& literal,
                               bool scope_is_document, std::optional<std::string_view> scope, std::string_view path,
                               const equals::SiteCodes& codes);
-  equals::Target lookup(std::string_view key, std::optional<std::string_view> scope, std::string_view path);
 };
 
 void check_presence(const Template& t, const catalog::Catalog* catalog, const params::Value* params,

@@ -56,11 +56,7 @@ void check_keys(const TableItem& table, const std::string& path, const catalog::
   for (std::size_t i = 0; i < examined_conditions(table); ++i) {
     const auto& when = table.row.conditional_styles[i].when;
     const std::string at = condition_path(path, i);
-    const equals::Target target = equals::resolve_target(catalog, data, when.key);
-    if (target.kind == equals::Target::Kind::undeclared) {
-      out.push(unknown_data_key(when.key, element_source, at));
-      continue;
-    }
+    const equals::Target target = equals::resolve_reported(catalog, data, when.key, at, out);
     equals::check_target(target, when.equals, equals::row_condition_codes, when.key, at, out);
   }
 }
