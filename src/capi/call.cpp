@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <optional>
 
-#include "capi/ops/ops.hpp"
+#include "engine/operations.hpp"
+#include "engine/request.hpp"
 #include "platform/base/overloaded.hpp"
-#include "capi/request.hpp"
 #include "platform/utf8/utf8.hpp"
 
 namespace vornask::capi {
@@ -36,6 +36,19 @@ std::optional<Failure> check(std::initializer_list<Required> args) {
   return std::nullopt;
 }
 
+// An engine outcome as the boundary hands it out. A refused document is the
+// operation's own answer: status 0, with its failed handle.
+Outcome finish(engine::Outcome outcome) {
+  if (!outcome) {
+    Failure failure = Failure::of(std::move(outcome.error()));
+    if (std::holds_alternative<Failure::Document>(failure.variant)) {
+      return std::move(failure).into_result();
+    }
+    return std::unexpected(std::move(failure));
+  }
+  return VornaskResult::of(std::move(*outcome));
+}
+
 std::string_view as_text(Bytes bytes) {
   return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
@@ -51,19 +64,19 @@ Outcome run_document(const DocumentCall& call) {
   Bytes bytes;
   if (auto f = check({{call.request, "request", caps::request, &bytes}})) return std::unexpected(std::move(*f));
   if (auto f = check_utf8(bytes, "request")) return std::unexpected(std::move(*f));
-  auto request = Request::parse(as_text(bytes));
+  auto request = engine::Request::parse(as_text(bytes));
   if (!request) {
-    return std::unexpected(std::move(request.error()));
+    return std::unexpected(Failure(std::move(request.error())));
   }
   switch (call.op) {
     case DocumentOp::render:
-      return ops::render::run(*request);
+      return finish(engine::render(*request));
     case DocumentOp::preview:
-      return ops::preview::run(*request);
+      return finish(engine::preview(*request));
     case DocumentOp::validate:
       break;
   }
-  return ops::validate::run(*request);
+  return finish(engine::validate(*request));
 }
 
 Outcome run_sign(const SignCall& call) {
@@ -82,7 +95,7 @@ Outcome run_sign(const SignCall& call) {
     }
     passphrase = given;
   }
-  return ops::sign::run(pdf, key, certificate, passphrase);
+  return finish(engine::sign(pdf, key, certificate, passphrase));
 }
 
 // The two steps of external signing share their checks; the algorithm's
@@ -111,13 +124,13 @@ std::expected<TwoStep, Failure> check_two_step(RawArg pdf, RawArg certificate, R
 Outcome run_sign_prepare(const SignPrepareCall& call) {
   auto s = check_two_step(call.pdf, call.certificate, call.algorithm, nullptr);
   if (!s) return std::unexpected(std::move(s.error()));
-  return ops::sign_prepare::run(s->pdf, s->certificate, as_text(s->algorithm));
+  return finish(engine::sign_prepare(s->pdf, s->certificate, as_text(s->algorithm)));
 }
 
 Outcome run_sign_complete(const SignCompleteCall& call) {
   auto s = check_two_step(call.pdf, call.certificate, call.algorithm, &call.signature);
   if (!s) return std::unexpected(std::move(s.error()));
-  return ops::sign_complete::run(s->pdf, s->certificate, as_text(s->algorithm), s->signature);
+  return finish(engine::sign_complete(s->pdf, s->certificate, as_text(s->algorithm), s->signature));
 }
 
 Outcome run_verify(const VerifyCall& call) {
@@ -125,14 +138,14 @@ Outcome run_verify(const VerifyCall& call) {
   if (auto f = check({{call.pdf, "pdf", caps::pdf, &pdf}, {call.anchors, "anchors", caps::pem, &anchors}})) {
     return std::unexpected(std::move(*f));
   }
-  return ops::verify::run(pdf, anchors);
+  return finish(engine::verify(pdf, anchors));
 }
 
 }  // namespace
 
 Outcome dispatch(const Call& call) {
   return std::visit(platform::Overloaded{
-                        [](const EngineInfoCall&) { return ops::info::run(); },
+                        [](const EngineInfoCall&) { return finish(engine::engine_info()); },
                         [](const DocumentCall& c) { return run_document(c); },
                         [](const SignCall& c) { return run_sign(c); },
                         [](const SignPrepareCall& c) { return run_sign_prepare(c); },

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "capi/guard.hpp"
+#include "engine/outcome.hpp"
 
 namespace vornask::capi {
 
@@ -27,7 +28,7 @@ struct RawArg {
   std::size_t len = 0;
 };
 
-using Bytes = std::span<const std::uint8_t>;
+using Bytes = engine::ByteView;
 
 enum class DocumentOp : std::uint8_t { validate, render, preview };
 

@@ -5,6 +5,7 @@
 
 #include "platform/base/overloaded.hpp"
 #include "capi/wire.hpp"
+#include "platform/base/quote.hpp"
 
 namespace vornask::capi {
 
@@ -20,6 +21,10 @@ Failure Failure::host(std::string_view step, std::string_view kind, std::string 
 
 Failure Failure::document(std::string_view step, std::string diagnostics) {
   return Document{std::move(diagnostics), step};
+}
+
+Failure Failure::of(engine::Failure failure) {
+  return std::visit([](auto&& f) { return Failure(std::move(f)); }, std::move(failure));
 }
 
 std::int32_t Failure::status() const { return status_table[variant.index()]; }
@@ -51,11 +56,11 @@ std::string_view Failure::step() const {
 
 std::string Failure::message() const {
   return std::visit(platform::Overloaded{
-                        [](const NullArgument& f) { return wire::ticked(f.name) + " must not be null"; },
-                        [](const InvalidUtf8& f) { return wire::ticked(f.name) + " is not valid UTF-8"; },
+                        [](const NullArgument& f) { return platform::ticked(f.name) + " must not be null"; },
+                        [](const InvalidUtf8& f) { return platform::ticked(f.name) + " is not valid UTF-8"; },
                         [](const InvalidRequest& f) { return f.message; },
                         [](const TooLarge& f) {
-                          return wire::ticked(f.name) + " is " + std::to_string(f.length) + " bytes, over the " +
+                          return platform::ticked(f.name) + " is " + std::to_string(f.length) + " bytes, over the " +
                                  std::to_string(f.cap) + "-byte cap";
                         },
                         [](const OutOfRange& f) {
@@ -72,7 +77,7 @@ std::string Failure::message() const {
 }
 
 VornaskResult Failure::into_result() && {
-  std::string record = wire::error_record(kind(), message(), step());
+  std::string record = error_record(kind(), message(), step());
   std::string diagnostics;
   if (auto* d = std::get_if<Document>(&variant)) {
     diagnostics = std::move(d->diagnostics);

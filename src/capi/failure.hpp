@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "capi/result.hpp"
+#include "engine/outcome.hpp"
 
 namespace vornask::capi {
 
@@ -21,30 +22,18 @@ struct Failure {
   struct InvalidUtf8 {
     std::string_view name;
   };
-  struct InvalidRequest {
-    std::string message;
-  };
+  using InvalidRequest = engine::InvalidRequest;
   struct TooLarge {
     std::string_view name;
     std::size_t length;
     std::size_t cap;
   };
-  struct OutOfRange {
-    std::size_t index;
-    std::size_t count;
-  };
+  using OutOfRange = engine::OutOfRange;
   struct Panic {
     std::string message;
   };
-  struct Host {
-    std::string message;
-    std::string_view step;
-    std::string_view kind;
-  };
-  struct Document {
-    std::string diagnostics;
-    std::string_view step;
-  };
+  using Host = engine::StageFailure;
+  using Document = engine::Refused;
 
   using Variant = std::variant<NullArgument, InvalidUtf8, InvalidRequest, TooLarge, OutOfRange, Panic, Host, Document>;
 
@@ -54,6 +43,8 @@ struct Failure {
     requires std::constructible_from<Variant, V&&>
   Failure(V&& v) : variant(std::forward<V>(v)) {}
 
+  // The failure of an engine operation.
+  static Failure of(engine::Failure failure);
   // A failure of a stage, whose message is the stage error's display text.
   static Failure host(std::string_view step, std::string_view kind, std::string message);
   // A refused document; `diagnostics` is the diagnostics JSON of the list.

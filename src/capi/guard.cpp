@@ -39,16 +39,16 @@ std::string fault_text(std::exception_ptr fault) {
   try {
     std::rethrow_exception(fault);
   } catch (const InternalFault& e) {
-    text = wire::clip(e.what());
+    text = clip(e.what());
     report(text, &e);
   } catch (const std::exception& e) {
-    text = wire::clip(e.what());
+    text = clip(e.what());
     report(text, nullptr);
   } catch (const std::string& s) {
-    text = wire::clip(s);
+    text = clip(s);
     report(text, nullptr);
   } catch (const char* s) {
-    text = wire::clip(s != nullptr ? std::string_view(s) : unknown_fault);
+    text = clip(s != nullptr ? std::string_view(s) : unknown_fault);
     report(text, nullptr);
   } catch (...) {
     text = std::string(unknown_fault);

@@ -2,6 +2,16 @@
 
 #include <utility>
 
+VornaskResult VornaskResult::of(vornask::engine::Output output) {
+  VornaskResult r;
+  r.pdf_bytes = std::move(output.pdf);
+  r.pages = std::move(output.pages);
+  r.json_text = std::move(output.json);
+  r.diagnostics_text = std::move(output.diagnostics);
+  r.success = 1;
+  return r;
+}
+
 VornaskResult VornaskResult::pdf(Bytes pdf, std::string diagnostics) {
   VornaskResult r;
   r.pdf_bytes = std::move(pdf);

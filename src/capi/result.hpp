@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/outcome.hpp"
+
 struct VornaskResult {
   using Bytes = std::vector<std::uint8_t>;
 
@@ -16,6 +18,8 @@ struct VornaskResult {
   std::string error_text;
   std::uint32_t success = 0;
 
+  // The record of an operation that finished.
+  static VornaskResult of(vornask::engine::Output output);
   // Builders; each leaves the parts it does not name empty.
   static VornaskResult pdf(Bytes pdf, std::string diagnostics);
   static VornaskResult json_and_diagnostics(std::string json, std::string diagnostics);

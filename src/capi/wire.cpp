@@ -3,16 +3,9 @@
 #include "diagnostics/echo.hpp"
 #include "platform/json/json.hpp"
 
-namespace vornask::capi::wire {
+namespace vornask::capi {
 
-std::string clip(std::string_view text) { return diagnostics::echo::sanitize(text, message_clip); }
-
-std::string ticked(std::string_view name) {
-  std::string s = "`";
-  s += name;
-  s += '`';
-  return s;
-}
+std::string clip(std::string_view text) { return diagnostics::sanitize(text, message_clip); }
 
 std::string error_record(std::string_view kind, std::string_view message, std::string_view step) {
   platform::json::Object record;
@@ -22,4 +15,4 @@ std::string error_record(std::string_view kind, std::string_view message, std::s
   return platform::json::write(platform::json::Value(std::move(record)));
 }
 
-}  // namespace vornask::capi::wire
+}  // namespace vornask::capi

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace vornask::capi::wire {
+namespace vornask::capi {
 
 inline constexpr std::size_t message_clip = 400;
 
@@ -14,10 +14,7 @@ inline constexpr std::size_t message_clip = 400;
 // characters kept, no mark added.
 std::string clip(std::string_view text);
 
-// A name as messages quote it: "`name`".
-std::string ticked(std::string_view name);
-
 // {"kind":…,"message":…,"step":…} with the message clipped.
 std::string error_record(std::string_view kind, std::string_view message, std::string_view step);
 
-}  // namespace vornask::capi::wire
+}  // namespace vornask::capi

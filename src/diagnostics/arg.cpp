@@ -6,7 +6,7 @@
 
 #include "diagnostics/echo.hpp"
 
-namespace vornask::diagnostics::arg {
+namespace vornask::diagnostics {
 namespace {
 
 std::string render_number(double x) {
@@ -27,7 +27,7 @@ std::string render_number(double x) {
 
 }  // namespace
 
-ArgValue ArgValue::text(std::string_view t) { return ArgValue(Form(echo::sanitize(t, text_length))); }
+ArgValue ArgValue::text(std::string_view t) { return ArgValue(Form(sanitize(t, text_length))); }
 
 std::string ArgValue::render() const {
   struct Renderer {
@@ -38,4 +38,4 @@ std::string ArgValue::render() const {
   return std::visit(Renderer{}, form_);
 }
 
-}  // namespace vornask::diagnostics::arg
+}  // namespace vornask::diagnostics

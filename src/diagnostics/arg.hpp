@@ -9,7 +9,7 @@
 #include <utility>
 #include <variant>
 
-namespace vornask::diagnostics::arg {
+namespace vornask::diagnostics {
 
 // A text (already cleaned and clipped to 200 characters), a boolean or a
 // number.
@@ -47,9 +47,4 @@ class ArgValue {
 // Arguments by name, in byte order of the names.
 using Args = std::map<std::string, ArgValue, std::less<>>;
 
-}  // namespace vornask::diagnostics::arg
-
-namespace vornask::diagnostics {
-using arg::ArgValue;
-using arg::Args;
 }  // namespace vornask::diagnostics

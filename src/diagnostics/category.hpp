@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vornask::diagnostics::category {
+namespace vornask::diagnostics {
 
 enum class Category : std::uint8_t { parse, data, style, layout, font, asset, format, limits };
 
@@ -23,8 +23,4 @@ constexpr std::string_view as_str(Category c) {
   return "parse";
 }
 
-}  // namespace vornask::diagnostics::category
-
-namespace vornask::diagnostics {
-using category::Category;
 }  // namespace vornask::diagnostics

@@ -4,18 +4,18 @@
 #include <array>
 #include <ostream>
 
-namespace vornask::diagnostics::code {
+namespace vornask::diagnostics {
 namespace {
 
 struct Row {
   std::string_view wire;
   Severity severity;
-  category::Category category;
+  Category category;
   std::string_view text;
 };
 
 constexpr Row rows[] = {
-#define VORNASK_DIAGNOSTIC(name, sev, cat, text) {#name, Severity::sev, category::Category::cat, text},
+#define VORNASK_DIAGNOSTIC(name, sev, cat, text) {#name, Severity::sev, Category::cat, text},
 #include "diagnostics/codes.def"
 #undef VORNASK_DIAGNOSTIC
 };
@@ -35,16 +35,16 @@ constexpr auto by_wire = [] {
   return order;
 }();
 
-constexpr deprecation::Deprecation deprecated_in_0_3{"0.3.0", "0.4.0"};
+constexpr Deprecation deprecated_in_0_3{"0.3.0", "0.4.0"};
 
 }  // namespace
 
 std::string_view DiagnosticCode::as_str() const { return rows[index()].wire; }
-category::Category DiagnosticCode::category() const { return rows[index()].category; }
+Category DiagnosticCode::category() const { return rows[index()].category; }
 Severity DiagnosticCode::severity() const { return rows[index()].severity; }
 std::string_view DiagnosticCode::template_() const { return rows[index()].text; }
 
-std::optional<deprecation::Deprecation> DiagnosticCode::deprecation() const {
+std::optional<Deprecation> DiagnosticCode::deprecation() const {
   switch (id_) {
     case Id::grid_cell_overflow:
     case Id::horizontal_overflow:
@@ -66,4 +66,4 @@ std::span<const DiagnosticCode, DiagnosticCode::count> DiagnosticCode::all() { r
 
 std::ostream& operator<<(std::ostream& os, DiagnosticCode c) { return os << c.as_str(); }
 
-}  // namespace vornask::diagnostics::code
+}  // namespace vornask::diagnostics

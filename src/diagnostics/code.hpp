@@ -14,7 +14,7 @@
 #include "diagnostics/deprecation.hpp"
 #include "diagnostics/severity.hpp"
 
-namespace vornask::diagnostics::code {
+namespace vornask::diagnostics {
 
 class DiagnosticCode {
  public:
@@ -40,11 +40,11 @@ class DiagnosticCode {
 
   // The snake_case wire name.
   std::string_view as_str() const;
-  category::Category category() const;
+  Category category() const;
   Severity severity() const;
   // The English message template with `{name}` placeholders.
   std::string_view template_() const;
-  std::optional<deprecation::Deprecation> deprecation() const;
+  std::optional<Deprecation> deprecation() const;
 
   // The code whose wire name is exactly `name` (case-sensitive, untrimmed).
   static std::optional<DiagnosticCode> from_wire(std::string_view name);
@@ -68,8 +68,4 @@ class DiagnosticCode {
 // Writes the wire name.
 std::ostream& operator<<(std::ostream& os, DiagnosticCode c);
 
-}  // namespace vornask::diagnostics::code
-
-namespace vornask::diagnostics {
-using code::DiagnosticCode;
 }  // namespace vornask::diagnostics

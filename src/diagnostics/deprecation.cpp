@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <system_error>
 
-namespace vornask::diagnostics::deprecation {
+namespace vornask::diagnostics {
 namespace {
 
 constexpr bool is_separator(char c) { return c == '.' || c == '-' || c == '+'; }
@@ -62,4 +62,4 @@ bool Deprecation::is_release() const { return is_plain_release(since) && is_plai
 
 bool Deprecation::is_due_at(std::string_view version) const { return release(version) >= release(removed_in); }
 
-}  // namespace vornask::diagnostics::deprecation
+}  // namespace vornask::diagnostics

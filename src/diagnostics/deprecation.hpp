@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vornask::diagnostics::deprecation {
+namespace vornask::diagnostics {
 
 // Major, minor and patch.
 using Release = std::array<std::uint64_t, 3>;
@@ -26,4 +26,4 @@ struct Deprecation {
   bool is_due_at(std::string_view version) const;
 };
 
-}  // namespace vornask::diagnostics::deprecation
+}  // namespace vornask::diagnostics

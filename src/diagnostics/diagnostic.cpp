@@ -63,7 +63,7 @@ Diagnostic Diagnostic::put(std::string_view name, ArgValue value) && {
   } else {
     args.emplace(std::string(name), std::move(value));
   }
-  message = render::render(code.template_(), args);
+  message = render(code.template_(), args);
   return std::move(*this);
 }
 

@@ -4,7 +4,7 @@
 
 #include "platform/utf8/utf8.hpp"
 
-namespace vornask::diagnostics::echo {
+namespace vornask::diagnostics {
 namespace {
 
 namespace utf8 = platform::utf8;
@@ -61,4 +61,4 @@ Echo::Echo(std::string_view text) : text_(sanitize_marked(text, default_length))
 
 std::ostream& operator<<(std::ostream& os, const Echo& e) { return os << e.text(); }
 
-}  // namespace vornask::diagnostics::echo
+}  // namespace vornask::diagnostics

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-namespace vornask::diagnostics::echo {
+namespace vornask::diagnostics {
 
 // Whether the echo rules drop this character wherever it stands: C0 and C1
 // controls, DEL, bidirectional embeddings, overrides, isolates and marks.
@@ -54,8 +54,4 @@ class Echo {
 
 std::ostream& operator<<(std::ostream& os, const Echo& e);
 
-}  // namespace vornask::diagnostics::echo
-
-namespace vornask::diagnostics {
-using echo::Echo;
 }  // namespace vornask::diagnostics

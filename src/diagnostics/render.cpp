@@ -1,8 +1,8 @@
 #include "diagnostics/render.hpp"
 
-namespace vornask::diagnostics::render {
+namespace vornask::diagnostics {
 
-std::string render(std::string_view tmpl, const arg::Args& args) {
+std::string render(std::string_view tmpl, const Args& args) {
   std::string out;
   out.reserve(tmpl.size());
   std::string_view rest = tmpl;
@@ -27,4 +27,4 @@ std::string render(std::string_view tmpl, const arg::Args& args) {
   return out;
 }
 
-}  // namespace vornask::diagnostics::render
+}  // namespace vornask::diagnostics

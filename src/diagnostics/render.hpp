@@ -6,11 +6,11 @@
 
 #include "diagnostics/arg.hpp"
 
-namespace vornask::diagnostics::render {
+namespace vornask::diagnostics {
 
 // Each `{name}` whose name is in `args` becomes the rendered value; unknown
 // or unclosed placeholders stay as written. There is no brace escape, and
 // inserted values are never scanned again.
-std::string render(std::string_view tmpl, const arg::Args& args);
+std::string render(std::string_view tmpl, const Args& args);
 
-}  // namespace vornask::diagnostics::render
+}  // namespace vornask::diagnostics

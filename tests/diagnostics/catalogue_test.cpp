@@ -10,7 +10,6 @@ namespace {
 
 using vornask::diagnostics::DiagnosticCode;
 using vornask::diagnostics::Severity;
-namespace deprecation = vornask::diagnostics::deprecation;
 
 struct Row {
   std::size_t number;
@@ -430,7 +429,7 @@ TEST(Deprecation, OnlyThreeCodesCarryARecord) {
 TEST(Deprecation, ReleaseReadsVersionTexts) {
   struct Case {
     const char* text;
-    deprecation::Release release;
+    vornask::diagnostics::Release release;
   };
   const Case cases[] = {
       {"0.4.0", {0, 4, 0}},
@@ -450,11 +449,11 @@ TEST(Deprecation, ReleaseReadsVersionTexts) {
       {"18446744073709551616.1.1", {0, 1, 1}},
       {"\xD9\xA1.2.3", {0, 2, 3}},  // ARABIC-INDIC DIGIT ONE is not a digit here
   };
-  for (const auto& c : cases) EXPECT_EQ(deprecation::release(c.text), c.release) << '"' << c.text << '"';
+  for (const auto& c : cases) EXPECT_EQ(vornask::diagnostics::release(c.text), c.release) << '"' << c.text << '"';
 }
 
 TEST(Deprecation, IsDueAtComparesReleasesByValue) {
-  const deprecation::Deprecation record{"0.3.0", "0.4.0"};
+  const vornask::diagnostics::Deprecation record{"0.3.0", "0.4.0"};
   for (const char* due : {"0.4.0", "0.4", "1", "0.10.0", "ver0.4.0", "0.4.0-rc.1", "0.4.1"}) {
     EXPECT_TRUE(record.is_due_at(due)) << due;
   }
@@ -475,7 +474,7 @@ TEST(Deprecation, IsReleaseWantsThreePlainNumbers) {
       {"0..0", "0.4.0", false},   {"0.3.0.1", "0.4.0", false}, {"0.3.0", "", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ((deprecation::Deprecation{c.since, c.removed_in}.is_release()), c.release)
+    EXPECT_EQ((vornask::diagnostics::Deprecation{c.since, c.removed_in}.is_release()), c.release)
         << c.since << " / " << c.removed_in;
   }
 }

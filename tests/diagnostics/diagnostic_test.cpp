@@ -12,11 +12,10 @@
 
 namespace {
 
-namespace diag = vornask::diagnostics;
-using diag::ArgValue;
-using diag::Diagnostic;
-using diag::DiagnosticCode;
-using diag::Diagnostics;
+using vornask::diagnostics::ArgValue;
+using vornask::diagnostics::Diagnostic;
+using vornask::diagnostics::DiagnosticCode;
+using vornask::diagnostics::Diagnostics;
 
 TEST(ArgRender, Numbers) {
   struct Case {
@@ -61,7 +60,7 @@ TEST(ArgRender, TextAndBoolean) {
 }
 
 TEST(Render, Placeholders) {
-  const diag::Args args{
+  const vornask::diagnostics::Args args{
       {"a", ArgValue("A")},      {"a{b", ArgValue("AB")},     {"max", ArgValue::number(32)},
       {"x", ArgValue("{a}")},    {"Key", ArgValue("upper")},
   };
@@ -83,26 +82,26 @@ TEST(Render, Placeholders) {
       {"}{a}{", "}A{"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(diag::render::render(c.tmpl, args), c.out) << c.tmpl;
+  for (const auto& c : cases) EXPECT_EQ(vornask::diagnostics::render(c.tmpl, args), c.out) << c.tmpl;
 
-  const diag::Args empty_name{{"", ArgValue("E")}};
-  EXPECT_EQ(diag::render::render("[{}]", empty_name), "[E]");
+  const vornask::diagnostics::Args empty_name{{"", ArgValue("E")}};
+  EXPECT_EQ(vornask::diagnostics::render("[{}]", empty_name), "[E]");
 }
 
 TEST(Diagnostic, NewTakesEverythingFromTheCode) {
   const int line = __LINE__ + 1;
   const Diagnostic d = Diagnostic::new_(DiagnosticCode::text_overflow);
   EXPECT_EQ(d.code, DiagnosticCode::text_overflow);
-  EXPECT_EQ(d.severity, diag::Severity::warning);
-  EXPECT_EQ(d.category, diag::Category::layout);
+  EXPECT_EQ(d.severity, vornask::diagnostics::Severity::warning);
+  EXPECT_EQ(d.category, vornask::diagnostics::Category::layout);
   EXPECT_EQ(d.message, "text overflows the box height ({content}pt content vs {avail}pt available)");
   EXPECT_EQ(d.path, std::nullopt);
   EXPECT_TRUE(d.args.empty());
   EXPECT_EQ(d.origin, "tests/diagnostics/diagnostic_test.cpp:" + std::to_string(line));
 
   const Diagnostic e = Diagnostic::new_(DiagnosticCode::row_overflow);
-  EXPECT_EQ(e.severity, diag::Severity::error);
-  EXPECT_EQ(e.category, diag::Category::layout);
+  EXPECT_EQ(e.severity, vornask::diagnostics::Severity::error);
+  EXPECT_EQ(e.category, vornask::diagnostics::Category::layout);
 }
 
 TEST(Diagnostic, ArgsRenderTheMessage) {
@@ -135,12 +134,12 @@ TEST(Diagnostic, ArgValuesAreCleaned) {
 
 TEST(Diagnostic, Display) {
   const Diagnostic d = Diagnostic::new_(DiagnosticCode::invalid_color).arg("value", "#12").arg("fallback", "using black");
-  EXPECT_EQ(diag::to_string(d), "warning[invalid_color] `#12` is not a #rrggbb color; using black");
+  EXPECT_EQ(vornask::diagnostics::to_string(d), "warning[invalid_color] `#12` is not a #rrggbb color; using black");
   const Diagnostic at = Diagnostic(d).with_path("sections.body.items[0]");
   std::ostringstream os;
   os << at;
   EXPECT_EQ(os.str(), "warning[invalid_color] `#12` is not a #rrggbb color; using black (at sections.body.items[0])");
-  EXPECT_EQ(diag::to_string(Diagnostic(d).with_path("")), diag::to_string(d) + " (at )");
+  EXPECT_EQ(vornask::diagnostics::to_string(Diagnostic(d).with_path("")), vornask::diagnostics::to_string(d) + " (at )");
   EXPECT_EQ(Diagnostic(at).with_path("page").path, "page");
 }
 

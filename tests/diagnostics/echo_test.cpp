@@ -10,7 +10,6 @@
 
 namespace {
 
-namespace echo = vornask::diagnostics::echo;
 using vornask::diagnostics::Echo;
 
 const std::string mark = "\u2026";
@@ -33,19 +32,19 @@ TEST(Echo, DropsExactlyTheControlAndBidiCharacters) {
                               {0x061C, 0x061C}};
        const auto& range : lo_hi) {
     for (char32_t c = range[0]; c <= range[1]; ++c) {
-      EXPECT_TRUE(echo::is_dropped(c)) << std::hex << static_cast<unsigned>(c);
+      EXPECT_TRUE(vornask::diagnostics::is_dropped(c)) << std::hex << static_cast<unsigned>(c);
       dropped_all += ch(c);
     }
   }
-  EXPECT_EQ(echo::sanitize(dropped_all, 1000), "");
-  EXPECT_EQ(echo::sanitize_marked(dropped_all, 0), "");
-  EXPECT_EQ(echo::sanitize_marked(dropped_all, 3), "");
+  EXPECT_EQ(vornask::diagnostics::sanitize(dropped_all, 1000), "");
+  EXPECT_EQ(vornask::diagnostics::sanitize_marked(dropped_all, 0), "");
+  EXPECT_EQ(vornask::diagnostics::sanitize_marked(dropped_all, 3), "");
 
   // Neighbours of the dropped ranges and look-alikes that stay.
   for (char32_t kept : {0x20, 0x7E, 0xA0, 0xAD, 0x061B, 0x061D, 0x200B, 0x200C, 0x200D, 0x2028, 0x2029,
                         0x202F, 0x2065, 0x206A, 0xFEFF}) {
-    EXPECT_FALSE(echo::is_dropped(kept)) << std::hex << static_cast<unsigned>(kept);
-    EXPECT_EQ(echo::sanitize(ch(kept), 1), ch(kept));
+    EXPECT_FALSE(vornask::diagnostics::is_dropped(kept)) << std::hex << static_cast<unsigned>(kept);
+    EXPECT_EQ(vornask::diagnostics::sanitize(ch(kept), 1), ch(kept));
   }
 }
 
@@ -73,16 +72,16 @@ TEST(Echo, ClipAndMark) {
       {"\xE3\x81", 5, "\uFFFD", "\uFFFD"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(echo::sanitize(c.text, c.n), c.plain) << c.text << " / " << c.n;
-    EXPECT_EQ(echo::sanitize_marked(c.text, c.n), c.marked) << c.text << " / " << c.n;
+    EXPECT_EQ(vornask::diagnostics::sanitize(c.text, c.n), c.plain) << c.text << " / " << c.n;
+    EXPECT_EQ(vornask::diagnostics::sanitize_marked(c.text, c.n), c.marked) << c.text << " / " << c.n;
   }
 }
 
 TEST(Echo, CountsScalarValuesNotBytesOrGlyphs) {
   const std::string family = "\U0001F468\u200D\U0001F469";  // man, ZWJ, woman
-  EXPECT_EQ(echo::sanitize_marked(family, 3), family);
-  EXPECT_EQ(echo::sanitize_marked(family, 2), "\U0001F468\u200D" + mark);
-  EXPECT_EQ(echo::sanitize(family + "x", 1), "\U0001F468");
+  EXPECT_EQ(vornask::diagnostics::sanitize_marked(family, 3), family);
+  EXPECT_EQ(vornask::diagnostics::sanitize_marked(family, 2), "\U0001F468\u200D" + mark);
+  EXPECT_EQ(vornask::diagnostics::sanitize(family + "x", 1), "\U0001F468");
 }
 
 TEST(Echo, FixedLengths) {

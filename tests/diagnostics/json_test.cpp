@@ -7,17 +7,16 @@
 
 namespace {
 
-namespace diag = vornask::diagnostics;
 using vornask::diagnostics::Diagnostic;
 using Code = vornask::diagnostics::DiagnosticCode;
 
 std::string one(Diagnostic d) {
-  diag::Diagnostics list;
+  vornask::diagnostics::Diagnostics list;
   list.push(std::move(d));
-  return diag::to_json(list);
+  return vornask::diagnostics::to_json(list);
 }
 
-TEST(DiagnosticsJson, EmptyList) { EXPECT_EQ(diag::to_json(diag::Diagnostics{}), R"({"items":[]})"); }
+TEST(DiagnosticsJson, EmptyList) { EXPECT_EQ(vornask::diagnostics::to_json(vornask::diagnostics::Diagnostics{}), R"({"items":[]})"); }
 
 TEST(DiagnosticsJson, KeysInByteOrder) {
   const std::string origin = "tests/diagnostics/json_test.cpp:" + std::to_string(__LINE__ + 1);
@@ -33,9 +32,9 @@ TEST(DiagnosticsJson, KeysInByteOrder) {
 
   Diagnostic args = Diagnostic::new_(Code::too_many_spans).arg("max", 256).arg("count", 0).arg("key", "k");
   args.origin.reset();
-  args.args.emplace("flag", diag::ArgValue::boolean(false));
-  args.args.emplace("nan", diag::ArgValue::number(std::nan("")));
-  args.args.emplace("half", diag::ArgValue::number(10.5));
+  args.args.emplace("flag", vornask::diagnostics::ArgValue::boolean(false));
+  args.args.emplace("nan", vornask::diagnostics::ArgValue::number(std::nan("")));
+  args.args.emplace("half", vornask::diagnostics::ArgValue::number(10.5));
   EXPECT_EQ(one(args),
             R"({"items":[{"args":{"count":0.0,"flag":false,"half":10.5,"key":"k","max":256.0,"nan":null},)"
             R"("category":"limits","code":"too_many_spans",)"
@@ -43,14 +42,14 @@ TEST(DiagnosticsJson, KeysInByteOrder) {
 }
 
 TEST(DiagnosticsJson, ItemsInListOrderAndEscapes) {
-  diag::Diagnostics list;
+  vornask::diagnostics::Diagnostics list;
   Diagnostic a = Diagnostic::new_(Code::length_out_of_range).arg("value", 64).arg("max", 1e16);
   a.origin.reset();
   list.push(a);
   Diagnostic b = Diagnostic::new_(Code::parse_error).with_path("a\tb\"c\x1b");
   b.origin.reset();
   list.push(b);
-  EXPECT_EQ(diag::to_json(list),
+  EXPECT_EQ(vornask::diagnostics::to_json(list),
             R"({"items":[{"args":{"max":1e+16,"value":64.0},"category":"layout","code":"length_out_of_range",)"
             "\"message\":\"resolved length 64pt exceeds \u00b110000000000000000pt; value dropped\","
             R"("severity":"warning"},)"

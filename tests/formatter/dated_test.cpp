@@ -4,7 +4,7 @@
 
 #include "packs.hpp"
 
-namespace vornask::formatter::format {
+namespace vornask::formatter {
 namespace {
 
 using namespace testing;
@@ -13,7 +13,7 @@ struct Case {
   const char* value;
   FieldType type;
   std::optional<std::string_view> format;
-  const lang::LangPack* pack;
+  const LangPack* pack;
   std::string expected;
   bool warns = false;
 };
@@ -72,13 +72,13 @@ TEST(FormatDate, PatternsOfBothPacks) {
 }
 
 TEST(FormatDate, FallsBackWhenThePackDeclaresNoDefault) {
-  const lang::LangPack bare = testing::bare("x");
+  const LangPack bare = formatter::testing::bare("x");
   expect_dates({
       {"2024-01-15T09:05:00Z", FieldType::datetime, "default", &bare, "2024-01-15 09:05"},
       {"2024-01-15T09:05:00Z", FieldType::datetime, std::nullopt, &bare, "2024-01-15 09:05"},
       {"2024-01-15", FieldType::date, std::nullopt, &bare, "2024-01-15"},
   });
-  lang::LangPack dates_only = testing::bare("y");
+  LangPack dates_only = formatter::testing::bare("y");
   dates_only.date_formats["default"] = "d.M.yyyy";
   expect_dates({{"2024-01-15T09:05:00Z", FieldType::datetime, std::nullopt, &dates_only, "15.1.2024"}});
 }
@@ -93,7 +93,7 @@ TEST(FormatDate, RefusesValuesThatAreNoDates) {
   }
 }
 
-datetime::DateTime moment(const char* text) { return *datetime::parse_rfc3339(text); }
+DateTime moment(const char* text) { return *parse_rfc3339(text); }
 
 TEST(RenderDatetimePattern, PrintsEveryToken) {
   const auto& pack = en();
@@ -115,30 +115,30 @@ TEST(RenderDatetimePattern, PrintsEveryToken) {
       {"m s S x 年", "2024-01-15T09:00:00Z", "m s S x 年"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(datetime::render_datetime_pattern(c.pattern, moment(c.value), pack), c.expected) << c.pattern;
+    EXPECT_EQ(render_datetime_pattern(c.pattern, moment(c.value), pack), c.expected) << c.pattern;
   }
 }
 
 TEST(RenderDatetimePattern, FallsBackFromShortNameLists) {
-  lang::LangPack pack = testing::bare("x");
+  LangPack pack = formatter::testing::bare("x");
   pack.weekdays_short = {"Su", "Mo", "Tu", "We", "Th"};
   pack.day_periods = {"am"};
   pack.months_long = {"Jan."};
   const auto friday = moment("2024-01-19T09:00:00Z");
   const auto saturday_evening = moment("2024-02-03T18:00:00Z");
-  EXPECT_EQ(datetime::render_datetime_pattern("E EEEE a MMM MMMM", friday, pack), "Friday Friday am Jan. Jan.");
-  EXPECT_EQ(datetime::render_datetime_pattern("E a MMM MMMM", saturday_evening, pack), "Saturday PM 2 2");
+  EXPECT_EQ(render_datetime_pattern("E EEEE a MMM MMMM", friday, pack), "Friday Friday am Jan. Jan.");
+  EXPECT_EQ(render_datetime_pattern("E a MMM MMMM", saturday_evening, pack), "Saturday PM 2 2");
   pack.weekdays_long = {"", "", "", "", "", "Fri.", "Sat."};
-  EXPECT_EQ(datetime::render_datetime_pattern("E EEEE", friday, pack), "Fri. Fri.");
-  EXPECT_EQ(datetime::render_datetime_pattern("EEEE", moment("2024-01-15T00:00:00Z"), pack), "");
+  EXPECT_EQ(render_datetime_pattern("E EEEE", friday, pack), "Fri. Fri.");
+  EXPECT_EQ(render_datetime_pattern("EEEE", moment("2024-01-15T00:00:00Z"), pack), "");
 }
 
 TEST(RenderDatetimePattern, ErasWithoutAbbreviationOrYearOne) {
-  lang::LangPack pack = testing::bare("x");
+  LangPack pack = formatter::testing::bare("x");
   pack.eras = {{"First", std::nullopt, {2000, 1, 1}}, {"Second", "S", {2010, 6, 1}}, {"Third", "T", {2010, 6, 1}}};
-  EXPECT_EQ(datetime::render_datetime_pattern("GG y", moment("2000-05-05T00:00:00Z"), pack), "First 1");
-  EXPECT_EQ(datetime::render_datetime_pattern("G GG y", moment("2011-01-01T00:00:00Z"), pack), "Third T 2");
+  EXPECT_EQ(render_datetime_pattern("GG y", moment("2000-05-05T00:00:00Z"), pack), "First 1");
+  EXPECT_EQ(render_datetime_pattern("G GG y", moment("2011-01-01T00:00:00Z"), pack), "Third T 2");
 }
 
 }  // namespace
-}  // namespace vornask::formatter::format
+}  // namespace vornask::formatter

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vornask::formatter::format::datetime {
+namespace vornask::formatter {
 namespace {
 
 using namespace std::chrono;
@@ -91,4 +91,4 @@ TEST(ParseDatetime, FallsBackToASimpleDateAndEchoesFailures) {
 }
 
 }  // namespace
-}  // namespace vornask::formatter::format::datetime
+}  // namespace vornask::formatter

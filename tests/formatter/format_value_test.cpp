@@ -4,11 +4,10 @@
 
 #include "packs.hpp"
 
-namespace vornask::formatter::format {
+namespace vornask::formatter {
 namespace {
 
 using namespace testing;
-namespace tf = core::template_::formats;
 using WarningKind = FormatWarning::Kind;
 
 FieldSpec field(FieldType type) {
@@ -22,7 +21,7 @@ struct Case {
   Value value;
   std::optional<FieldSpec> field;
   std::optional<std::string_view> format;
-  const lang::LangPack* pack;
+  const LangPack* pack;
   std::string expected;
   std::optional<WarningKind> warning = std::nullopt;
 };
@@ -81,13 +80,13 @@ TEST(FormatValue, LabelsReplaceValuesOfStringFields) {
 }
 
 TEST(FormatValue, ChoosesTheFormatFromBindingFieldAndDefaults) {
-  tf::FormatDefaults defaults;
-  defaults.currency = tf::FormatRef{std::string("symbol")};
-  defaults.number = tf::FormatRef{tf::InlineFormat{"#,##0"}};
-  defaults.percentage = tf::FormatRef{tf::InlineFormat{"yyyy"}};
-  defaults.date = tf::FormatRef{std::string("long")};
-  const tf::NamedFormats registry{{"invoice", {tf::NamedFormatKind::datetime, "yyyy'年'"}}};
-  tf::TemplateDefaults template_defaults;
+  model::FormatDefaults defaults;
+  defaults.currency = model::FormatRef{std::string("symbol")};
+  defaults.number = model::FormatRef{model::InlineFormat{"#,##0"}};
+  defaults.percentage = model::FormatRef{model::InlineFormat{"yyyy"}};
+  defaults.date = model::FormatRef{std::string("long")};
+  const model::NamedFormats registry{{"invoice", {model::NamedFormatKind::datetime, "yyyy'年'"}}};
+  model::TemplateDefaults template_defaults;
   template_defaults.currency = "USD";
   template_defaults.formats = defaults;
   const FormatContext context = FormatContext::of(template_defaults, registry);
@@ -125,7 +124,7 @@ TEST(FormatValue, ChoosesTheFormatFromBindingFieldAndDefaults) {
 TEST(FormatValue, DateTypesOnlyTakeTheirOwnNames) {
   // "date" is a variant of ja-JP date-times, not a type override there.
   const FieldSpec when = field(FieldType::datetime);
-  const lang::LangPack bare = testing::bare("x");
+  const LangPack bare = formatter::testing::bare("x");
   expect_cases({
       {"pack variant", Value("2024-01-15T09:05:00Z"), when, "date", &ja(), "2024年1月15日(月)"},
       {"date-only variant", Value("2024-01-15T09:05:00Z"), when, "compact", &ja(), "2024/01/15"},
@@ -146,4 +145,4 @@ TEST(FormatWarning, TextsClipThePayload) {
 }
 
 }  // namespace
-}  // namespace vornask::formatter::format
+}  // namespace vornask::formatter

@@ -8,7 +8,7 @@
 #include "formatter/lang/builtin.hpp"
 #include "temp_dir.hpp"
 
-namespace vornask::formatter::lang {
+namespace vornask::formatter {
 namespace {
 
 using Kind = LangPackError::Kind;
@@ -39,7 +39,7 @@ TEST(BuiltinPack, SelectsByIdWithAsciiCaseFolded) {
     // No pack, and the overlay (not YAML at all here) is never looked at.
     EXPECT_FALSE(LangPack::builtin(id, "{{{ not yaml").has_value()) << id;
   }
-  EXPECT_EQ(builtin::builtin_yaml("ja"), std::nullopt);
+  EXPECT_EQ(builtin_yaml("ja"), std::nullopt);
 }
 
 TEST(BuiltinPack, JapaneseHoldsErasYearOneAndFonts) {
@@ -48,7 +48,7 @@ TEST(BuiltinPack, JapaneseHoldsErasYearOneAndFonts) {
   EXPECT_EQ(ja.era_year_one, "元");
   EXPECT_EQ(ja.unit_format, "{amount}{unit}");
   ASSERT_EQ(ja.eras.size(), 5u);
-  const std::vector<era::EraSpec> expected{{"明治", "M", {1868, 10, 23}}, {"大正", "T", {1912, 7, 30}},
+  const std::vector<EraSpec> expected{{"明治", "M", {1868, 10, 23}}, {"大正", "T", {1912, 7, 30}},
                                            {"昭和", "S", {1926, 12, 25}}, {"平成", "H", {1989, 1, 8}},
                                            {"令和", "R", {2019, 5, 1}}};
   EXPECT_EQ(ja.eras, expected);
@@ -60,7 +60,7 @@ TEST(BuiltinPack, JapaneseHoldsErasYearOneAndFonts) {
   EXPECT_EQ(ja.currency.at("XOF").symbol, "F\u202f" "CFA");
   EXPECT_EQ(ja.units.at("item").other, "点");
   EXPECT_FALSE(ja.units.at("item").one);
-  EXPECT_EQ(ja.number, specs::NumberSpec{});
+  EXPECT_EQ(ja.number, NumberSpec{});
 }
 
 TEST(BuiltinPack, EnglishHasNoErasAndNoFallback) {
@@ -159,11 +159,11 @@ TEST(Overlay, FailuresOfTheMergedPack) {
 }
 
 TEST(Overlay, HoldsTheInputCap) {
-  std::string overlay(pack_input_cap + 1, '{');
+  std::string overlay(fontpack::pack_input_cap + 1, '{');
   const auto error = builtin_error("en", overlay);
   EXPECT_EQ(error.kind, Kind::TooLarge);
   EXPECT_EQ(error.text(), "pack is 16777217 bytes, over the 16777216-byte input cap");
-  overlay.assign(pack_input_cap, ' ');
+  overlay.assign(fontpack::pack_input_cap, ' ');
   overlay.replace(0, 9, "id: big\n#");
   EXPECT_EQ(builtin("en", overlay).id, "big");
 }
@@ -178,7 +178,7 @@ TEST(FromYamlStr, DefaultsOfAPackHoldingOnlyItsId) {
   EXPECT_TRUE(pack->currency.empty() && pack->units.empty() && pack->eras.empty());
   EXPECT_EQ(pack->unit_format, "{amount} {unit}");
   EXPECT_EQ(pack->percent_format, "{amount}%");
-  EXPECT_EQ(pack->number, specs::NumberSpec{});
+  EXPECT_EQ(pack->number, NumberSpec{});
   EXPECT_FALSE(pack->fonts || pack->direction || pack->currency_default || pack->era_year_one);
 }
 
@@ -198,7 +198,7 @@ TEST(FromYamlStr, ReadsNestedRecordsLenientlyOrStrictly) {
   EXPECT_EQ(pack->currency.at("EUR").symbol_format, "{symbol}{amount}");
   EXPECT_EQ(pack->unit("kg")->other, "kg");
   EXPECT_EQ(pack->unit("g"), nullptr);
-  EXPECT_EQ(pack->eras.at(0).start, (era::EraDate{-660, 2, 11}));
+  EXPECT_EQ(pack->eras.at(0).start, (EraDate{-660, 2, 11}));
 }
 
 TEST(FromYamlStr, RefusalsNameTheFailingKey) {
@@ -247,7 +247,7 @@ TEST(FromYamlStr, RefusalsNameTheFailingKey) {
 }
 
 TEST(LoadPack, ReportsTheFileThatCannotBeRead) {
-  const testing::TempDir dir;
+  const formatter::testing::TempDir dir;
   const auto loaded = LangPack::load(dir.write("fr-FR.yml", "id: fr-FR\n"));
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->id, "fr-FR");
@@ -259,4 +259,4 @@ TEST(LoadPack, ReportsTheFileThatCannotBeRead) {
 }
 
 }  // namespace
-}  // namespace vornask::formatter::lang
+}  // namespace vornask::formatter

@@ -5,7 +5,7 @@
 #include "formatter/format/format.hpp"
 #include "packs.hpp"
 
-namespace vornask::formatter::format {
+namespace vornask::formatter {
 namespace {
 
 using namespace testing;
@@ -14,7 +14,7 @@ using WarningKind = FormatWarning::Kind;
 struct Case {
   const char* what;
   double x;
-  const lang::LangPack* pack;
+  const LangPack* pack;
   std::optional<std::string_view> code;
   std::optional<std::string_view> format;
   std::string expected;
@@ -50,28 +50,28 @@ TEST(FormatCurrency, PrintsSymbolsNamesAndDigitsOfBothPacks) {
   };
   for (const auto& c : cases) {
     const auto choice = c.format ? FormatChoice::name(*c.format) : FormatChoice::none();
-    const auto out = money::format_currency(c.x, {c.code, c.precision}, std::nullopt, choice, *c.pack);
+    const auto out = format_currency(c.x, {c.code, c.precision}, std::nullopt, choice, *c.pack);
     EXPECT_EQ(out.text, c.expected) << c.what;
     EXPECT_EQ(out.warning ? std::optional(out.warning->kind) : std::nullopt, c.warning) << c.what;
   }
 }
 
 TEST(FormatCurrency, TakesTheCodeFromFieldDocumentPackThenJpy) {
-  EXPECT_EQ(money::currency_code("EUR", "USD", en()), "EUR");
-  EXPECT_EQ(money::currency_code(std::nullopt, "GBP", en()), "GBP");
-  EXPECT_EQ(money::currency_code(std::nullopt, std::nullopt, en()), "USD");
-  EXPECT_EQ(money::currency_code(std::nullopt, std::nullopt, testing::bare("x")), "JPY");
+  EXPECT_EQ(currency_code("EUR", "USD", en()), "EUR");
+  EXPECT_EQ(currency_code(std::nullopt, "GBP", en()), "GBP");
+  EXPECT_EQ(currency_code(std::nullopt, std::nullopt, en()), "USD");
+  EXPECT_EQ(currency_code(std::nullopt, std::nullopt, formatter::testing::bare("x")), "JPY");
 }
 
 TEST(FormatCurrency, PackPrecisionYieldsToTheField) {
-  lang::LangPack pack = testing::bare("x");
+  LangPack pack = formatter::testing::bare("x");
   pack.currency["USD"].symbol = "$";
   pack.currency["USD"].precision = 3;
-  EXPECT_EQ(money::format_currency(1.5, {"USD", std::nullopt}, std::nullopt, FormatChoice::none(), pack).text, "1.500");
-  EXPECT_EQ(money::format_currency(1.5, {"USD", 1}, std::nullopt, FormatChoice::none(), pack).text, "1.5");
+  EXPECT_EQ(format_currency(1.5, {"USD", std::nullopt}, std::nullopt, FormatChoice::none(), pack).text, "1.500");
+  EXPECT_EQ(format_currency(1.5, {"USD", 1}, std::nullopt, FormatChoice::none(), pack).text, "1.5");
   // A symbol holding "{amount}" is filled too.
   pack.currency["USD"].symbol = "[{amount}]";
-  EXPECT_EQ(money::format_currency(2, {"USD", 0}, std::nullopt, FormatChoice::name("symbol"), pack).text, "[2]2");
+  EXPECT_EQ(format_currency(2, {"USD", 0}, std::nullopt, FormatChoice::name("symbol"), pack).text, "[2]2");
 }
 
 TEST(FormatQuantity, ChoosesUnitWordsByTheExactAmount) {
@@ -88,17 +88,17 @@ TEST(FormatQuantity, ChoosesUnitWordsByTheExactAmount) {
       {"unknown unit ja", 3, &ja(), "box", std::nullopt, "3box", WarningKind::UnknownUnit},
   };
   for (const auto& c : cases) {
-    const auto out = money::format_quantity(c.x, c.code, *c.pack);
+    const auto out = format_quantity(c.x, c.code, *c.pack);
     EXPECT_EQ(out.text, c.expected) << c.what;
     EXPECT_EQ(out.warning ? std::optional(out.warning->kind) : std::nullopt, c.warning) << c.what;
   }
 }
 
 TEST(FormatQuantity, UsesTheUnitsOwnTemplate) {
-  lang::LangPack pack = testing::bare("x");
+  LangPack pack = formatter::testing::bare("x");
   pack.units["kg"].other = "kg";
   pack.units["kg"].format = "{unit}:{amount}";
-  EXPECT_EQ(money::format_quantity(2, "kg", pack).text, "kg:2");
+  EXPECT_EQ(format_quantity(2, "kg", pack).text, "kg:2");
 }
 
 TEST(FormatValue, QuantityAndPercentagePathsWarnOnce) {
@@ -132,4 +132,4 @@ TEST(FormatValue, QuantityAndPercentagePathsWarnOnce) {
 }
 
 }  // namespace
-}  // namespace vornask::formatter::format
+}  // namespace vornask::formatter

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace vornask::formatter::format::number {
+namespace vornask::formatter {
 namespace {
 
 struct NumberCase {
@@ -15,7 +15,7 @@ struct NumberCase {
 };
 
 TEST(FormatNumber, RoundsTheExactBinaryValueAndGroups) {
-  const lang::LangPack pack;
+  const LangPack pack;
   const NumberCase cases[] = {
       {1234567.891, std::nullopt, "1,234,567.89"},
       {-1234.5, std::nullopt, "-1,234.5"},
@@ -63,14 +63,14 @@ TEST(FormatNumber, UsesThePackSeparatorsAndGroupSizes) {
       {3, std::nullopt, ",", ".", 123, "123"},
   };
   for (const auto& c : cases) {
-    lang::LangPack pack;
+    LangPack pack;
     pack.number = {c.group_sep, c.decimal_sep, c.group, c.secondary};
     EXPECT_EQ(format_number(c.x, std::nullopt, pack), c.expected) << c.x << " group " << c.group;
   }
 }
 
 TEST(FormatNumber, NonFiniteValuesAreNeverGrouped) {
-  lang::LangPack pack;
+  LangPack pack;
   pack.number.group_size = 1;
   EXPECT_EQ(format_number(std::numeric_limits<double>::infinity(), std::nullopt, pack), "inf");
   EXPECT_EQ(format_number(std::nan(""), std::nullopt, pack), "NaN");
@@ -78,4 +78,4 @@ TEST(FormatNumber, NonFiniteValuesAreNeverGrouped) {
 }
 
 }  // namespace
-}  // namespace vornask::formatter::format::number
+}  // namespace vornask::formatter

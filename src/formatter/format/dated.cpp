@@ -1,17 +1,17 @@
 #include "formatter/format/dated.hpp"
 
-namespace vornask::formatter::format::dated {
+namespace vornask::formatter {
 
 namespace {
 
-const std::string* find(const lang::TextMap<std::string>& map, std::string_view key) {
+const std::string* find(const TextMap<std::string>& map, std::string_view key) {
   const auto it = map.find(key);
   return it == map.end() ? nullptr : &it->second;
 }
 
 // The pack's own pattern for a variant: a date-time looks in its own map,
 // then among the date patterns.
-const std::string* pack_pattern(std::string_view name, FieldType type, const lang::LangPack& pack) {
+const std::string* pack_pattern(std::string_view name, FieldType type, const LangPack& pack) {
   if (type == FieldType::datetime) {
     if (const auto* p = find(pack.datetime_formats, name)) {
       return p;
@@ -20,7 +20,7 @@ const std::string* pack_pattern(std::string_view name, FieldType type, const lan
   return find(pack.date_formats, name);
 }
 
-std::string_view default_pattern(FieldType type, const lang::LangPack& pack) {
+std::string_view default_pattern(FieldType type, const LangPack& pack) {
   if (const auto* p = pack_pattern("default", type, pack)) {
     return *p;
   }
@@ -29,15 +29,15 @@ std::string_view default_pattern(FieldType type, const lang::LangPack& pack) {
 
 }  // namespace
 
-bool declares(std::string_view name, FieldType type, const FormatContext& context, const lang::LangPack& pack) {
+bool declares(std::string_view name, FieldType type, const FormatContext& context, const LangPack& pack) {
   if (type != FieldType::datetime && type != FieldType::date) {
     return false;
   }
   return context.named(name) != nullptr || pack_pattern(name, type, pack) != nullptr;
 }
 
-Formatted render(const FormatChoice& choice, const datetime::DateTime& value, const FormatContext& context,
-                 const lang::LangPack& pack, FieldType type) {
+Formatted render(const FormatChoice& choice, const DateTime& value, const FormatContext& context,
+                 const LangPack& pack, FieldType type) {
   std::string_view pattern = default_pattern(type, pack);
   std::optional<FormatWarning> warning;
   if (choice.kind == FormatChoice::Kind::Pattern) {
@@ -52,7 +52,7 @@ Formatted render(const FormatChoice& choice, const datetime::DateTime& value, co
       warning = FormatWarning::unknown_variant(choice.text);
     }
   }
-  return {datetime::render_datetime_pattern(pattern, value, pack), std::move(warning)};
+  return {render_datetime_pattern(pattern, value, pack), std::move(warning)};
 }
 
-}  // namespace vornask::formatter::format::dated
+}  // namespace vornask::formatter

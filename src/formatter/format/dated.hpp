@@ -4,20 +4,20 @@
 
 #include <string_view>
 
-#include "core/parse/definitions/schema.hpp"
+#include "parse/definitions/schema.hpp"
 #include "formatter/format/datetime.hpp"
 #include "formatter/format/format.hpp"
 #include "formatter/lang/lang.hpp"
 
-namespace vornask::formatter::format::dated {
+namespace vornask::formatter {
 
-using core::definitions::schema::FieldType;
+using parse::FieldType;
 
 // Whether `name` is a declared date variant for a date or datetime field:
 // a registry entry, or a key of the pack's pattern maps for that type.
-bool declares(std::string_view name, FieldType type, const FormatContext& context, const lang::LangPack& pack);
+bool declares(std::string_view name, FieldType type, const FormatContext& context, const LangPack& pack);
 
-Formatted render(const FormatChoice& choice, const datetime::DateTime& value, const FormatContext& context,
-                 const lang::LangPack& pack, FieldType type);
+Formatted render(const FormatChoice& choice, const DateTime& value, const FormatContext& context,
+                 const LangPack& pack, FieldType type);
 
-}  // namespace vornask::formatter::format::dated
+}  // namespace vornask::formatter

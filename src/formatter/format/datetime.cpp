@@ -6,7 +6,7 @@
 
 #include "formatter/lang/calendar.hpp"
 
-namespace vornask::formatter::format::datetime {
+namespace vornask::formatter {
 
 namespace {
 
@@ -93,7 +93,7 @@ std::optional<DateTime> parse_rfc3339(std::string_view text) {
   if (!day) {
     return std::nullopt;
   }
-  const auto date = lang::calendar::date_of(*year, *month, *day);
+  const auto date = date_of(*year, *month, *day);
   const auto separator = in.any();
   if (!date || !separator || static_cast<unsigned char>(*separator) > 0x7F) {
     return std::nullopt;
@@ -163,17 +163,17 @@ std::optional<DateTime> parse_rfc3339(std::string_view text) {
 }
 
 std::optional<year_month_day> parse_simple_date(std::string_view text) {
-  const auto parts = lang::calendar::three_parts(text);
+  const auto parts = three_parts(text);
   if (!parts) {
     return std::nullopt;
   }
-  const auto year = lang::calendar::decimal((*parts)[0], true);
-  const auto month = lang::calendar::decimal((*parts)[1], true);
-  const auto day = lang::calendar::decimal((*parts)[2], true);
-  if (!year || !month || !day || *year > static_cast<std::uint64_t>(lang::calendar::max_year)) {
+  const auto year = decimal((*parts)[0], true);
+  const auto month = decimal((*parts)[1], true);
+  const auto day = decimal((*parts)[2], true);
+  if (!year || !month || !day || *year > static_cast<std::uint64_t>(max_year)) {
     return std::nullopt;
   }
-  return lang::calendar::date_of(static_cast<std::int64_t>(*year), *month, *day);
+  return date_of(static_cast<std::int64_t>(*year), *month, *day);
 }
 
 std::expected<DateTime, FormatError> parse_datetime(const platform::json::Value& value) {
@@ -227,12 +227,12 @@ constexpr std::array<std::pair<std::string_view, Token>, 19> tokens{{
     {"ss", Token::ss},     {"a", Token::a},   {"GG", Token::GG},     {"G", Token::G},
 }};
 
-void render_token(std::string& out, Token token, const DateTime& value, const lang::LangPack& pack,
-                  const std::optional<lang::era::EraYear>& era) {
+void render_token(std::string& out, Token token, const DateTime& value, const LangPack& pack,
+                  const std::optional<EraYear>& era) {
   const int year = static_cast<int>(value.date.year());
   const unsigned month = static_cast<unsigned>(value.date.month());
   const unsigned day = static_cast<unsigned>(value.date.day());
-  const unsigned weekday = lang::calendar::weekday_index(value.date);
+  const unsigned weekday = weekday_index(value.date);
   const unsigned hour12 = value.hour % 12 == 0 ? 12 : value.hour % 12;
   switch (token) {
     case Token::yyyy: append_number(out, year, 4); return;
@@ -296,7 +296,7 @@ void render_token(std::string& out, Token token, const DateTime& value, const la
 
 }  // namespace
 
-std::string render_datetime_pattern(std::string_view pattern, const DateTime& value, const lang::LangPack& pack) {
+std::string render_datetime_pattern(std::string_view pattern, const DateTime& value, const LangPack& pack) {
   const auto era = pack.era_for(value.date);
   std::string out;
   bool quoted = false;
@@ -328,4 +328,4 @@ std::string render_datetime_pattern(std::string_view pattern, const DateTime& va
   return out;
 }
 
-}  // namespace vornask::formatter::format::datetime
+}  // namespace vornask::formatter

@@ -13,7 +13,7 @@
 #include "formatter/lang/lang.hpp"
 #include "platform/json/json.hpp"
 
-namespace vornask::formatter::format::datetime {
+namespace vornask::formatter {
 
 // The wall-clock date and time exactly as written; the offset is kept beside
 // them and never applied.
@@ -40,6 +40,6 @@ std::optional<std::chrono::year_month_day> parse_simple_date(std::string_view te
 // midnight with a zero offset.
 std::expected<DateTime, FormatError> parse_datetime(const platform::json::Value& value);
 
-std::string render_datetime_pattern(std::string_view pattern, const DateTime& value, const lang::LangPack& pack);
+std::string render_datetime_pattern(std::string_view pattern, const DateTime& value, const LangPack& pack);
 
-}  // namespace vornask::formatter::format::datetime
+}  // namespace vornask::formatter

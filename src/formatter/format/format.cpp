@@ -3,11 +3,11 @@
 #include "diagnostics/echo.hpp"
 #include "formatter/format/money.hpp"
 
-namespace vornask::formatter::format {
+namespace vornask::formatter {
 
-FormatWarning FormatWarning::unknown_variant(std::string_view name) { return {Kind::UnknownVariant, money::clip(name)}; }
-FormatWarning FormatWarning::unknown_currency(std::string_view code) { return {Kind::UnknownCurrency, money::clip(code)}; }
-FormatWarning FormatWarning::unknown_unit(std::string_view key) { return {Kind::UnknownUnit, money::clip(key)}; }
+FormatWarning FormatWarning::unknown_variant(std::string_view name) { return {Kind::UnknownVariant, clip(name)}; }
+FormatWarning FormatWarning::unknown_currency(std::string_view code) { return {Kind::UnknownCurrency, clip(code)}; }
+FormatWarning FormatWarning::unknown_unit(std::string_view key) { return {Kind::UnknownUnit, clip(key)}; }
 
 std::string FormatWarning::text() const {
   switch (kind) {
@@ -60,4 +60,4 @@ std::string substitute(std::string_view text, std::string_view placeholder, std:
   }
 }
 
-}  // namespace vornask::formatter::format
+}  // namespace vornask::formatter

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/model/formats.hpp"
-#include "core/parse/catalog/catalog.hpp"
+#include "model/formats.hpp"
+#include "parse/catalog/catalog.hpp"
 #include "formatter/lang/lang.hpp"
 #include "platform/json/json.hpp"
 
-namespace vornask::formatter::format {
+namespace vornask::formatter {
 
 // The format a value is rendered with: a variant name, an inline date
 // pattern, or nothing given anywhere.
@@ -74,13 +74,13 @@ struct Formatted {
 // per-type defaults and the registry of named date patterns.
 struct FormatContext {
   std::optional<std::string_view> currency;
-  const core::template_::formats::FormatDefaults* defaults = nullptr;
-  const core::template_::formats::NamedFormats* registry = nullptr;  // null: empty
+  const model::FormatDefaults* defaults = nullptr;
+  const model::NamedFormats* registry = nullptr;  // null: empty
 
-  static FormatContext of(const core::template_::formats::TemplateDefaults& defaults,
-                          const core::template_::formats::NamedFormats& registry);
+  static FormatContext of(const model::TemplateDefaults& defaults,
+                          const model::NamedFormats& registry);
 
-  const core::template_::formats::NamedFormat* named(std::string_view name) const;
+  const model::NamedFormat* named(std::string_view name) const;
 };
 
 // One bound params value as the text a placement prints. `field` is the
@@ -88,9 +88,9 @@ struct FormatContext {
 // Never touches state; fails only for a non-number on a numeric type or a
 // value that is no date on a date type.
 std::expected<Formatted, FormatError> format_value(const platform::json::Value& value,
-                                                   const core::catalog::FieldSpec* field,
+                                                   const parse::FieldSpec* field,
                                                    std::optional<std::string_view> format, const FormatContext& context,
-                                                   const lang::LangPack& pack);
+                                                   const LangPack& pack);
 
 // The warning shared by the paths that know only "default": none for
 // "default" or no choice, UnknownVariant for another name, PatternIgnored
@@ -101,4 +101,4 @@ std::optional<FormatWarning> variant_check(const FormatChoice& choice);
 // left to right over the original text.
 std::string substitute(std::string_view text, std::string_view placeholder, std::string_view value);
 
-}  // namespace vornask::formatter::format
+}  // namespace vornask::formatter

@@ -5,10 +5,10 @@
 #include "formatter/format/number.hpp"
 #include "formatter/lang/builtin.hpp"
 
-namespace vornask::formatter::format::money {
+namespace vornask::formatter {
 
 std::string_view currency_code(std::optional<std::string_view> field_currency,
-                               std::optional<std::string_view> document_currency, const lang::LangPack& pack) {
+                               std::optional<std::string_view> document_currency, const LangPack& pack) {
   if (field_currency) {
     return *field_currency;
   }
@@ -21,13 +21,13 @@ std::string_view currency_code(std::optional<std::string_view> field_currency,
   return "JPY";
 }
 
-std::string clip(std::string_view text) { return lang::era::truncated(text); }
+std::string clip(std::string_view text) { return truncated(text); }
 
 Formatted format_currency(double x, CurrencyField field, std::optional<std::string_view> document_currency,
-                          const FormatChoice& choice, const lang::LangPack& pack) {
+                          const FormatChoice& choice, const LangPack& pack) {
   const std::string_view code = currency_code(field.currency, document_currency, pack);
   const auto entry = pack.currency.find(code);
-  const lang::specs::CurrencySpec* spec = entry == pack.currency.end() ? nullptr : &entry->second;
+  const CurrencySpec* spec = entry == pack.currency.end() ? nullptr : &entry->second;
 
   std::uint32_t digits = 0;
   if (field.precision) {
@@ -35,9 +35,9 @@ Formatted format_currency(double x, CurrencyField field, std::optional<std::stri
   } else if (spec != nullptr && spec->precision) {
     digits = *spec->precision;
   } else {
-    digits = lang::builtin::currency_fraction_digits(code);
+    digits = currency_fraction_digits(code);
   }
-  const std::string n = number::format_number(std::fabs(x), digits, pack);
+  const std::string n = format_number(std::fabs(x), digits, pack);
 
   Formatted out;
   if (choice.is_name("symbol")) {
@@ -64,10 +64,10 @@ Formatted format_currency(double x, CurrencyField field, std::optional<std::stri
   return out;
 }
 
-Formatted format_quantity(double x, std::optional<std::string_view> unit, const lang::LangPack& pack) {
+Formatted format_quantity(double x, std::optional<std::string_view> unit, const LangPack& pack) {
   const std::string_view key = unit.value_or("item");
-  const std::string n = number::format_number(x, std::nullopt, pack);
-  const lang::specs::UnitSpec* spec = pack.unit(key);
+  const std::string n = format_number(x, std::nullopt, pack);
+  const UnitSpec* spec = pack.unit(key);
   if (spec == nullptr) {
     return {substitute(substitute(pack.unit_format, "{amount}", n), "{unit}", key), FormatWarning::unknown_unit(key)};
   }
@@ -75,4 +75,4 @@ Formatted format_quantity(double x, std::optional<std::string_view> unit, const 
   return {substitute(substitute(spec->format.value_or(pack.unit_format), "{amount}", n), "{unit}", word), std::nullopt};
 }
 
-}  // namespace vornask::formatter::format::money
+}  // namespace vornask::formatter

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string_view>
 
-namespace vornask::formatter::format::number {
+namespace vornask::formatter {
 
 namespace {
 
@@ -18,7 +18,7 @@ std::string fixed(double x, std::uint32_t digits) {
   return std::string(buf.data(), res.ptr);
 }
 
-std::string grouped(std::string_view integer, const lang::specs::NumberSpec& spec) {
+std::string grouped(std::string_view integer, const NumberSpec& spec) {
   const std::size_t g = spec.group_size;
   if (g == 0) {
     return std::string(integer);
@@ -38,7 +38,7 @@ std::string grouped(std::string_view integer, const lang::specs::NumberSpec& spe
 
 }  // namespace
 
-std::string format_number(double x, std::optional<std::uint32_t> precision, const lang::LangPack& pack) {
+std::string format_number(double x, std::optional<std::uint32_t> precision, const LangPack& pack) {
   // Non-finite values are words, not digits: they are never grouped.
   if (std::isnan(x)) {
     return "NaN";
@@ -73,4 +73,4 @@ std::string format_number(double x, std::optional<std::uint32_t> precision, cons
   return out;
 }
 
-}  // namespace vornask::formatter::format::number
+}  // namespace vornask::formatter

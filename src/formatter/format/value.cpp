@@ -7,28 +7,27 @@
 #include "formatter/format/number.hpp"
 #include "platform/json/equal.hpp"
 
-namespace vornask::formatter::format {
+namespace vornask::formatter {
 
 namespace {
 
-using core::catalog::FieldSpec;
-using core::definitions::schema::FieldType;
+using parse::FieldSpec;
+using parse::FieldType;
 using platform::json::Value;
-namespace tf = core::template_::formats;
 
 FieldType inferred_type(const Value& value) {
   if (const auto* text = std::get_if<std::string>(&value.v)) {
-    if (datetime::parse_rfc3339(*text)) {
+    if (parse_rfc3339(*text)) {
       return FieldType::datetime;
     }
-    return datetime::parse_simple_date(*text) ? FieldType::date : FieldType::string;
+    return parse_simple_date(*text) ? FieldType::date : FieldType::string;
   }
   const bool number = std::holds_alternative<std::int64_t>(value.v) || std::holds_alternative<std::uint64_t>(value.v) ||
                       std::holds_alternative<double>(value.v);
   return number ? FieldType::number : FieldType::string;
 }
 
-const std::optional<tf::FormatRef>* default_entry(FieldType type, const tf::FormatDefaults& defaults) {
+const std::optional<model::FormatRef>* default_entry(FieldType type, const model::FormatDefaults& defaults) {
   switch (type) {
     case FieldType::date: return &defaults.date;
     case FieldType::datetime: return &defaults.datetime;
@@ -59,7 +58,7 @@ FormatChoice default_choice(FieldType type, const FieldSpec* field, const Format
   if (const auto* name = std::get_if<std::string>(&(*entry)->value)) {
     return FormatChoice::name(*name);
   }
-  return FormatChoice::pattern(std::get<tf::InlineFormat>((*entry)->value).pattern);
+  return FormatChoice::pattern(std::get<model::InlineFormat>((*entry)->value).pattern);
 }
 
 std::optional<double> as_double(const Value& value) {
@@ -96,7 +95,7 @@ Formatted with_variant_check(std::string text, const FormatChoice& choice) {
 
 }  // namespace
 
-FormatContext FormatContext::of(const tf::TemplateDefaults& defaults, const tf::NamedFormats& registry) {
+FormatContext FormatContext::of(const model::TemplateDefaults& defaults, const model::NamedFormats& registry) {
   FormatContext context;
   if (defaults.currency) {
     context.currency = *defaults.currency;
@@ -106,7 +105,7 @@ FormatContext FormatContext::of(const tf::TemplateDefaults& defaults, const tf::
   return context;
 }
 
-const tf::NamedFormat* FormatContext::named(std::string_view name) const {
+const model::NamedFormat* FormatContext::named(std::string_view name) const {
   if (registry == nullptr) {
     return nullptr;
   }
@@ -116,19 +115,19 @@ const tf::NamedFormat* FormatContext::named(std::string_view name) const {
 
 std::expected<Formatted, FormatError> format_value(const Value& value, const FieldSpec* field,
                                                    std::optional<std::string_view> format, const FormatContext& context,
-                                                   const lang::LangPack& pack) {
+                                                   const LangPack& pack) {
   if (std::holds_alternative<std::nullptr_t>(value.v)) {
     return Formatted{};
   }
   FieldType type = field != nullptr ? field->field_type : inferred_type(value);
-  const money::CurrencyField currency_field{
+  const CurrencyField currency_field{
       field != nullptr && field->currency ? std::optional<std::string_view>(*field->currency) : std::nullopt,
       field != nullptr ? field->precision : std::nullopt};
 
   FormatChoice choice;
   if (!format) {
     choice = default_choice(type, field, context);
-  } else if ((type == FieldType::datetime || type == FieldType::date) && dated::declares(*format, type, context, pack)) {
+  } else if ((type == FieldType::datetime || type == FieldType::date) && declares(*format, type, context, pack)) {
     choice = FormatChoice::name(*format);
   } else if (const auto override_type = FieldType::from_name(*format)) {
     type = *override_type;
@@ -138,7 +137,7 @@ std::expected<Formatted, FormatError> format_value(const Value& value, const Fie
     if (!x) {
       return std::unexpected(FormatError::not_a_number());
     }
-    return money::format_currency(*x, currency_field, context.currency, FormatChoice::name(*format), pack);
+    return format_currency(*x, currency_field, context.currency, FormatChoice::name(*format), pack);
   } else {
     choice = FormatChoice::name(*format);
   }
@@ -149,11 +148,11 @@ std::expected<Formatted, FormatError> format_value(const Value& value, const Fie
     case FieldType::image: return plain_text(value, field, choice);
     case FieldType::datetime:
     case FieldType::date: {
-      const auto parsed = datetime::parse_datetime(value);
+      const auto parsed = parse_datetime(value);
       if (!parsed) {
         return std::unexpected(parsed.error());
       }
-      return dated::render(choice, *parsed, context, pack, type);
+      return render(choice, *parsed, context, pack, type);
     }
     case FieldType::number:
     case FieldType::currency:
@@ -166,10 +165,10 @@ std::expected<Formatted, FormatError> format_value(const Value& value, const Fie
     return std::unexpected(FormatError::not_a_number());
   }
   switch (type) {
-    case FieldType::currency: return money::format_currency(*x, currency_field, context.currency, choice, pack);
+    case FieldType::currency: return format_currency(*x, currency_field, context.currency, choice, pack);
     case FieldType::quantity: {
       const auto unit = field != nullptr && field->unit ? std::optional<std::string_view>(*field->unit) : std::nullopt;
-      Formatted out = money::format_quantity(*x, unit, pack);
+      Formatted out = format_quantity(*x, unit, pack);
       if (!out.warning) {
         out.warning = variant_check(choice);
       }
@@ -178,10 +177,10 @@ std::expected<Formatted, FormatError> format_value(const Value& value, const Fie
     case FieldType::percentage: {
       const auto precision = field != nullptr ? field->precision : std::nullopt;
       return with_variant_check(
-          substitute(pack.percent_format, "{amount}", number::format_number(*x * 100, precision, pack)), choice);
+          substitute(pack.percent_format, "{amount}", format_number(*x * 100, precision, pack)), choice);
     }
-    default: return with_variant_check(number::format_number(*x, std::nullopt, pack), choice);
+    default: return with_variant_check(format_number(*x, std::nullopt, pack), choice);
   }
 }
 
-}  // namespace vornask::formatter::format
+}  // namespace vornask::formatter

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace vornask::formatter::lang::builtin {
+namespace vornask::formatter {
 
 // The built-in text of exactly "ja-JP" or "en-US".
 std::optional<std::string_view> builtin_yaml(std::string_view id);
@@ -15,4 +15,4 @@ std::optional<std::string_view> builtin_yaml(std::string_view id);
 // the table does not list. The table is built once per process.
 std::uint32_t currency_fraction_digits(std::string_view code);
 
-}  // namespace vornask::formatter::lang::builtin
+}  // namespace vornask::formatter

@@ -5,7 +5,7 @@
 
 #include "formatter/lang/builtin.hpp"
 
-namespace vornask::formatter::lang::builtin {
+namespace vornask::formatter {
 
 namespace {
 
@@ -349,4 +349,4 @@ std::optional<std::string_view> builtin_yaml(std::string_view id) {
   return std::nullopt;
 }
 
-}  // namespace vornask::formatter::lang::builtin
+}  // namespace vornask::formatter

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace vornask::formatter::lang::calendar {
+namespace vornask::formatter {
 
 std::optional<std::chrono::year_month_day> date_of(std::int64_t year, std::uint64_t month, std::uint64_t day) {
   if (year < min_year || year > max_year || month < 1 || month > 12 || day < 1 || day > 31) {
@@ -63,4 +63,4 @@ std::optional<std::array<std::string_view, 3>> three_parts(std::string_view text
   return parts;
 }
 
-}  // namespace vornask::formatter::lang::calendar
+}  // namespace vornask::formatter

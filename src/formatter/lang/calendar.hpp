@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace vornask::formatter::lang::calendar {
+namespace vornask::formatter {
 
 inline constexpr std::int64_t min_year = -9999;
 inline constexpr std::int64_t max_year = 9999;
@@ -28,4 +28,4 @@ std::optional<std::uint64_t> decimal(std::string_view text, bool allow_plus);
 // The text split at every "-" when that gives exactly three parts.
 std::optional<std::array<std::string_view, 3>> three_parts(std::string_view text);
 
-}  // namespace vornask::formatter::lang::calendar
+}  // namespace vornask::formatter

@@ -6,7 +6,7 @@
 
 #include "formatter/lang/builtin.hpp"
 
-namespace vornask::formatter::lang::builtin {
+namespace vornask::formatter {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::uint32_t currency_fraction_digits(std::string_view code) {
   return it == table.end() ? 2 : it->second;
 }
 
-}  // namespace vornask::formatter::lang::builtin
+}  // namespace vornask::formatter

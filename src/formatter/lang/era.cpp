@@ -5,32 +5,32 @@
 #include "diagnostics/echo.hpp"
 #include "formatter/lang/calendar.hpp"
 
-namespace vornask::formatter::lang::era {
+namespace vornask::formatter {
 
 std::optional<EraDate> parse_era_date(std::string_view text) {
   const bool negative = text.starts_with('-');
   if (negative) {
     text.remove_prefix(1);
   }
-  const auto parts = calendar::three_parts(text);
+  const auto parts = three_parts(text);
   if (!parts) {
     return std::nullopt;
   }
-  const auto year = calendar::decimal((*parts)[0], false);
-  const auto month = calendar::decimal((*parts)[1], true);
-  const auto day = calendar::decimal((*parts)[2], true);
-  if (!year || !month || !day || *month > 255 || *day > 255 || *year > static_cast<std::uint64_t>(calendar::max_year)) {
+  const auto year = decimal((*parts)[0], false);
+  const auto month = decimal((*parts)[1], true);
+  const auto day = decimal((*parts)[2], true);
+  if (!year || !month || !day || *month > 255 || *day > 255 || *year > static_cast<std::uint64_t>(max_year)) {
     return std::nullopt;
   }
   const auto signed_year = negative ? -static_cast<std::int64_t>(*year) : static_cast<std::int64_t>(*year);
-  if (!calendar::date_of(signed_year, *month, *day)) {
+  if (!date_of(signed_year, *month, *day)) {
     return std::nullopt;
   }
   return EraDate{static_cast<std::int32_t>(signed_year), static_cast<std::uint8_t>(*month),
                  static_cast<std::uint8_t>(*day)};
 }
 
-std::string truncated(std::string_view text) { return diagnostics::echo::sanitize_marked(text, 32); }
+std::string truncated(std::string_view text) { return diagnostics::sanitize_marked(text, 32); }
 
 std::string invalid_start_message(std::string_view text) {
   return "invalid era start date `" + truncated(text) + "` (yyyy-mm-dd expected)";
@@ -53,4 +53,4 @@ std::optional<EraYear> era_for(std::span<const EraSpec> eras, std::chrono::year_
   return EraYear{best, std::get<0>(on) - best->start.year + 1};
 }
 
-}  // namespace vornask::formatter::lang::era
+}  // namespace vornask::formatter

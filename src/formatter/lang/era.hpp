@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace vornask::formatter::lang::era {
+namespace vornask::formatter {
 
 struct EraDate {
   std::int32_t year = 0;
@@ -46,4 +46,4 @@ struct EraYear {
 // one listed last wins. None when every era starts later.
 std::optional<EraYear> era_for(std::span<const EraSpec> eras, std::chrono::year_month_day date);
 
-}  // namespace vornask::formatter::lang::era
+}  // namespace vornask::formatter

@@ -2,15 +2,11 @@
 
 #include "diagnostics/echo.hpp"
 
-namespace vornask::formatter::lang {
+namespace vornask::formatter {
 
 std::vector<std::string> default_weekdays() { return {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}; }
 std::string default_unit_format() { return "{amount} {unit}"; }
 std::string default_percent_format() { return "{amount}%"; }
-
-std::string over_cap_message(std::uint64_t len, std::uint64_t cap) {
-  return "pack is " + std::to_string(len) + " bytes, over the " + std::to_string(cap) + "-byte input cap";
-}
 
 LangPackError LangPackError::read(std::string_view path, std::string_view source) {
   LangPackError e;
@@ -38,18 +34,18 @@ std::string LangPackError::text() const {
   switch (kind) {
     case Kind::Read: return "failed to read locale pack file " + path + ": " + source;
     case Kind::Parse: return "failed to parse locale pack: " + message;
-    case Kind::TooLarge: return over_cap_message(len, cap);
+    case Kind::TooLarge: return fontpack::over_cap_message(len, cap);
   }
   return {};
 }
 
-const specs::UnitSpec* LangPack::unit(std::string_view key) const {
+const UnitSpec* LangPack::unit(std::string_view key) const {
   const auto it = units.find(key);
   return it == units.end() ? nullptr : &it->second;
 }
 
-std::optional<era::EraYear> LangPack::era_for(std::chrono::year_month_day date) const {
-  return era::era_for(eras, date);
+std::optional<EraYear> LangPack::era_for(std::chrono::year_month_day date) const {
+  return formatter::era_for(eras, date);
 }
 
 std::span<const std::string> LangPack::font_pack_ids() const {
@@ -60,4 +56,4 @@ std::span<const std::string> LangPack::font_fallback() const {
   return fonts ? std::span<const std::string>(fonts->fallback) : std::span<const std::string>();
 }
 
-}  // namespace vornask::formatter::lang
+}  // namespace vornask::formatter

@@ -14,13 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "fontpack/manifest.hpp"
+#include "fontpack/pack_file.hpp"
 #include "formatter/lang/era.hpp"
-#include "formatter/lang/fonts.hpp"
 #include "formatter/lang/specs.hpp"
 
-namespace vornask::formatter::lang {
-
-inline constexpr std::uint64_t pack_input_cap = 16'777'216;
+namespace vornask::formatter {
 
 std::vector<std::string> default_weekdays();
 std::string default_unit_format();
@@ -37,7 +36,7 @@ struct LangPackError {
   std::string source;   // Read: the I/O error's text
   std::string message;  // Parse: the reader's text, echoed
   std::uint64_t len = 0;  // TooLarge
-  std::uint64_t cap = pack_input_cap;
+  std::uint64_t cap = fontpack::pack_input_cap;
 
   static LangPackError read(std::string_view path, std::string_view source);
   static LangPackError parse(std::string_view message);
@@ -45,9 +44,6 @@ struct LangPackError {
 
   std::string text() const;
 };
-
-// "pack is {} bytes, over the {}-byte input cap"
-std::string over_cap_message(std::uint64_t len, std::uint64_t cap = pack_input_cap);
 
 struct LangPack {
   std::string id;
@@ -61,14 +57,14 @@ struct LangPack {
   std::vector<std::string> months_short;
   std::vector<std::string> months_long;
   std::vector<std::string> day_periods;
-  specs::NumberSpec number;
-  TextMap<specs::CurrencySpec> currency;
-  std::vector<era::EraSpec> eras;
+  NumberSpec number;
+  TextMap<CurrencySpec> currency;
+  std::vector<EraSpec> eras;
   std::optional<std::string> era_year_one;
-  TextMap<specs::UnitSpec> units;
+  TextMap<UnitSpec> units;
   std::string unit_format = default_unit_format();
   std::string percent_format = default_percent_format();
-  std::optional<fonts::LocaleFonts> fonts;
+  std::optional<fontpack::LocaleFonts> fonts;
 
   // No value when the id names no built-in pack (the overlay is then not
   // looked at); otherwise the pack, with the overlay merged over it.
@@ -77,10 +73,10 @@ struct LangPack {
   static std::expected<LangPack, LangPackError> from_yaml_str(std::string_view text);
   static std::expected<LangPack, LangPackError> load(const std::filesystem::path& path);
 
-  const specs::UnitSpec* unit(std::string_view key) const;
-  std::optional<era::EraYear> era_for(std::chrono::year_month_day date) const;
+  const UnitSpec* unit(std::string_view key) const;
+  std::optional<EraYear> era_for(std::chrono::year_month_day date) const;
   std::span<const std::string> font_pack_ids() const;
   std::span<const std::string> font_fallback() const;
 };
 
-}  // namespace vornask::formatter::lang
+}  // namespace vornask::formatter

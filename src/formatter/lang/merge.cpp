@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "formatter/lang/yaml_text.hpp"
+#include "platform/yaml/write.hpp"
 
-namespace vornask::formatter::lang::builtin {
+namespace vornask::formatter {
 
 namespace {
 
@@ -52,7 +52,7 @@ void MergeValue::visit_nodes(const F& f) const {
 }
 
 std::string MergeValue::to_yaml() const {
-  yaml_text::FlowWriter writer;
+  platform::yaml::FlowWriter writer;
   visit_nodes([&](const yaml::Node& node) { writer.note(node); });
   std::string out;
   const auto write = [&](const MergeValue& value, const auto& self) -> void {
@@ -60,7 +60,7 @@ std::string MergeValue::to_yaml() const {
       writer.append(out, *value.node_);
       return;
     }
-    yaml_text::append_flow_mapping(
+    platform::yaml::append_flow_mapping(
         out, value.entries_.size(), [&](std::size_t i) { writer.append(out, *value.entries_[i].first); },
         [&](std::size_t i) { self(value.entries_[i].second, self); });
   };
@@ -68,4 +68,4 @@ std::string MergeValue::to_yaml() const {
   return out;
 }
 
-}  // namespace vornask::formatter::lang::builtin
+}  // namespace vornask::formatter

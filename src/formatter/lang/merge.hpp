@@ -8,7 +8,7 @@
 
 #include "platform/yaml/node.hpp"
 
-namespace vornask::formatter::lang::builtin {
+namespace vornask::formatter {
 
 // A generic YAML value that can be merged into: a node of a parsed document
 // (which must outlive it), or a mapping whose entries were merged.
@@ -33,4 +33,4 @@ class MergeValue {
 // new entries appended); anything else is replaced by the overlay whole.
 void deep_merge(MergeValue& base, const platform::yaml::Node& overlay);
 
-}  // namespace vornask::formatter::lang::builtin
+}  // namespace vornask::formatter

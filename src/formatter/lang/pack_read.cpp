@@ -1,11 +1,11 @@
 #include "formatter/lang/builtin.hpp"
 #include "formatter/lang/lang.hpp"
 #include "formatter/lang/merge.hpp"
-#include "formatter/lang/read.hpp"
+#include "fontpack/pack_file.hpp"
 #include "formatter/lang/readers.hpp"
 #include "platform/base/ascii.hpp"
 
-namespace vornask::formatter::lang {
+namespace vornask::formatter {
 
 namespace {
 
@@ -27,7 +27,7 @@ std::expected<LangPack, LangPackError> parse_failure(const yaml::Error& error) {
 
 // The built-in text with the overlay merged over it, read as one value.
 std::expected<LangPack, LangPackError> merged(std::string_view base_text, std::string_view overlay_text) {
-  if (overlay_text.size() > pack_input_cap) {
+  if (overlay_text.size() > fontpack::pack_input_cap) {
     return std::unexpected(LangPackError::too_large(overlay_text.size()));
   }
   auto base = yaml::parse(base_text);
@@ -38,13 +38,13 @@ std::expected<LangPack, LangPackError> merged(std::string_view base_text, std::s
   if (!overlay) {
     return parse_failure(overlay.error());
   }
-  builtin::MergeValue value(base->root());
-  builtin::deep_merge(value, overlay->root());
+  MergeValue value(base->root());
+  deep_merge(value, overlay->root());
   auto doc = yaml::parse(value.to_yaml());
   if (!doc) {
     return parse_failure(doc.error());
   }
-  auto pack = yaml::read_tree(doc->root(), readers::lang_pack);
+  auto pack = yaml::read_tree(doc->root(), lang_pack);
   if (!pack) {
     return parse_failure(pack.error());
   }
@@ -54,10 +54,10 @@ std::expected<LangPack, LangPackError> merged(std::string_view base_text, std::s
 }  // namespace
 
 std::expected<LangPack, LangPackError> LangPack::from_yaml_str(std::string_view text) {
-  if (text.size() > pack_input_cap) {
+  if (text.size() > fontpack::pack_input_cap) {
     return std::unexpected(LangPackError::too_large(text.size()));
   }
-  auto pack = yaml::from_text(text, readers::lang_pack);
+  auto pack = yaml::from_text(text, lang_pack);
   if (!pack) {
     return parse_failure(pack.error());
   }
@@ -70,7 +70,7 @@ std::optional<std::expected<LangPack, LangPackError>> LangPack::builtin(std::str
   if (!canonical) {
     return std::nullopt;
   }
-  const std::string_view text = *builtin::builtin_yaml(*canonical);
+  const std::string_view text = *builtin_yaml(*canonical);
   if (!overlay) {
     return from_yaml_str(text);
   }
@@ -78,11 +78,11 @@ std::optional<std::expected<LangPack, LangPackError>> LangPack::builtin(std::str
 }
 
 std::expected<LangPack, LangPackError> LangPack::load(const std::filesystem::path& path) {
-  auto text = read::read_pack_file(path);
+  auto text = fontpack::read_pack_file(path);
   if (!text) {
     return std::unexpected(LangPackError::read(path.native(), text.error().text));
   }
   return from_yaml_str(*text);
 }
 
-}  // namespace vornask::formatter::lang
+}  // namespace vornask::formatter

@@ -8,7 +8,7 @@
 #include "formatter/lang/lang.hpp"
 #include "platform/yaml/yaml.hpp"
 
-namespace vornask::formatter::lang::readers {
+namespace vornask::formatter {
 
 namespace yaml = platform::yaml;
 
@@ -60,14 +60,7 @@ constexpr MergedForm<R> record_value(std::string_view name, R inner) {
   return {inner, "{}", name};
 }
 
-// Text that refuses a null, which the stream would otherwise read as the
-// text "~" or "null".
-struct TextValue {
-  yaml::Result<std::string> operator()(yaml::Input in) const;
-};
-inline constexpr TextValue text_value{};
-
 // The whole pack record.
 yaml::Result<LangPack> lang_pack(yaml::Input in);
 
-}  // namespace vornask::formatter::lang::readers
+}  // namespace vornask::formatter

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace vornask::formatter::lang::specs {
+namespace vornask::formatter {
 
 struct NumberSpec {
   std::string group_separator = ",";
@@ -34,4 +34,4 @@ struct UnitSpec {
   friend bool operator==(const UnitSpec&, const UnitSpec&) = default;
 };
 
-}  // namespace vornask::formatter::lang::specs
+}  // namespace vornask::formatter

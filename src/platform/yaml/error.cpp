@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/base/quote.hpp"
 #include "platform/yaml/node.hpp"
 
 namespace vornask::platform::yaml {
@@ -127,14 +128,13 @@ std::string describe(const Node& node, bool tag_as_enum) {
 }
 
 std::string name_list(std::span<const std::string_view> names) {
-  auto ticked = [](std::string_view n) { return "`" + std::string(n) + "`"; };
   if (names.empty()) return {};
-  if (names.size() == 1) return ticked(names[0]);
-  if (names.size() == 2) return ticked(names[0]) + " or " + ticked(names[1]);
+  if (names.size() == 1) return platform::ticked(names[0]);
+  if (names.size() == 2) return platform::ticked(names[0]) + " or " + platform::ticked(names[1]);
   std::string out = "one of ";
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (i) out += ", ";
-    out += ticked(names[i]);
+    out += platform::ticked(names[i]);
   }
   return out;
 }

@@ -142,6 +142,13 @@ Result<std::string> Text::operator()(Input in) const {
   return fail(ready->invalid_type("a string"));
 }
 
+Result<std::string> TextValue::operator()(Input in) const {
+  if (in.is_null()) {
+    return fail(in.invalid_type("a string"));
+  }
+  return text(in);
+}
+
 Result<bool> Boolean::operator()(Input in) const {
   auto ready = detail::ensure_untagged(in);
   if (!ready) return fail(std::move(ready.error()));

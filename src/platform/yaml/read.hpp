@@ -227,6 +227,13 @@ struct Text {
 };
 inline constexpr Text text{};
 
+// Text that refuses a null, which the stream would otherwise read as the
+// text "~" or "null" (locale packs and font pack manifests).
+struct TextValue {
+  Result<std::string> operator()(Input in) const;
+};
+inline constexpr TextValue text_value{};
+
 // A boolean ("a boolean"): the core schema's true/false spellings.
 struct Boolean {
   Result<bool> operator()(Input in) const;

@@ -1,0 +1,62 @@
+#include "engine/operations.hpp"
+
+#include <utility>
+
+#include "diagnostics/json.hpp"
+#include "engine/engine_info.hpp"
+#include "engine/sources.hpp"
+
+namespace vornask::engine {
+
+StageFailure not_built(std::string_view step, std::string_view operation) {
+  std::string message = "the `";
+  message += operation;
+  message += "` operation is not built yet";
+  return StageFailure{std::move(message), step, "not_built"};
+}
+
+Outcome engine_info() {
+  Output out;
+  out.json = EngineInfo::current().to_json();
+  return out;
+}
+
+Outcome validate(const Request& request) {
+  const auto validated = validate_strings(request.definitions, request.template_, request.params);
+  std::string text = diagnostics::to_json(validated);
+  if (validated.has_errors()) {
+    return std::unexpected(Refused{std::move(text), "validate"});
+  }
+  Output out;
+  out.diagnostics = std::move(text);
+  return out;
+}
+
+namespace {
+
+// Render and preview share the lay-out road; of it only the first test, the
+// params, exists yet: layout and the renderers are not in the engine.
+Outcome lay_out_not_built(const Request& request, std::string_view step) {
+  if (auto params = request.require_params(); !params) {
+    return std::unexpected(std::move(params.error()));
+  }
+  return std::unexpected(not_built(step, step));
+}
+
+}  // namespace
+
+Outcome render(const Request& request) { return lay_out_not_built(request, "render"); }
+Outcome preview(const Request& request) { return lay_out_not_built(request, "preview"); }
+
+// Signing and verification come with the PDF signing subsystem; until then
+// each operation ends, after its boundary checks, with a not-built record.
+Outcome sign(ByteView, ByteView, ByteView, std::optional<ByteView>) { return std::unexpected(not_built("sign", "sign")); }
+Outcome sign_prepare(ByteView, ByteView, std::string_view) {
+  return std::unexpected(not_built("sign", "sign_prepare"));
+}
+Outcome sign_complete(ByteView, ByteView, std::string_view, ByteView) {
+  return std::unexpected(not_built("sign", "sign_complete"));
+}
+Outcome verify(ByteView, ByteView) { return std::unexpected(not_built("verify", "verify")); }
+
+}  // namespace vornask::engine

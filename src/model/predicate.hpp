@@ -1,0 +1,39 @@
+// The literal a predicate compares with, and the presence predicate of marks
+// and table row conditions.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "model/binding.hpp"
+#include "platform/yaml/read.hpp"
+
+namespace vornask::model {
+
+// A boolean, a number or a text. A number keeps the form it was read in
+// (whole and not negative, negative whole, or float), and values of
+// different forms never compare equal: 2 is not 2.0.
+struct EqualsValue {
+  std::variant<bool, std::uint64_t, std::int64_t, double, std::string> value;
+
+  friend bool operator==(const EqualsValue&, const EqualsValue&) = default;
+};
+
+struct MarkBinding {
+  std::string key;
+  std::optional<EqualsValue> equals;  // absent: the value is tested as a boolean
+  std::optional<BindingScope> scope;
+
+  friend bool operator==(const MarkBinding&, const MarkBinding&) = default;
+};
+
+// A boolean, number or text; anything else fails with "`equals` must be a
+// string, number, or boolean" (null never reaches it: it means no literal).
+platform::yaml::Result<EqualsValue> read_equals_value(platform::yaml::Input in);
+platform::yaml::Result<MarkBinding> read_mark_binding(platform::yaml::Input in);
+// Null gives none.
+platform::yaml::Result<std::optional<MarkBinding>> read_option_mark_binding(platform::yaml::Input in);
+
+}  // namespace vornask::model

@@ -1,0 +1,28 @@
+// One fragment of a text item's inline rich text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/binding.hpp"
+#include "model/link.hpp"
+#include "model/owned.hpp"
+#include "style/style.hpp"
+#include "platform/yaml/read.hpp"
+
+namespace vornask::model {
+
+struct Span {
+  std::optional<std::string> text;
+  Owned<Binding> data;  // drawn instead of `text` when set
+  std::vector<std::string> style_names;
+  Defaulted<style::Style> style;
+  std::optional<Link> link;
+
+  friend bool operator==(const Span&, const Span&) = default;
+};
+
+platform::yaml::Result<Span> read_span(platform::yaml::Input in);
+
+}  // namespace vornask::model

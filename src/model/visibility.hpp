@@ -1,0 +1,25 @@
+// The predicate of every item's `visible` key.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "model/binding.hpp"
+#include "model/predicate.hpp"
+#include "platform/yaml/read.hpp"
+
+namespace vornask::model {
+
+struct VisibleBinding {
+  std::string key;
+  std::optional<EqualsValue> equals;
+  std::optional<BindingScope> scope;
+  // True: a hidden item is taken out of layout; absent counts as false.
+  std::optional<bool> collapse;
+
+  friend bool operator==(const VisibleBinding&, const VisibleBinding&) = default;
+};
+
+platform::yaml::Result<VisibleBinding> read_visible_binding(platform::yaml::Input in);
+
+}  // namespace vornask::model

@@ -1,0 +1,83 @@
+// The visits of a template's items with their document paths, the lists of
+// images, tables and repeats that later steps of the run check, and the
+// nesting limit of containers.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/item.hpp"
+#include "model/template.hpp"
+#include "diagnostics/diagnostic.hpp"
+
+namespace vornask::validate {
+
+using diagnostics::Diagnostics;
+using model::Item;
+using model::Template;
+
+inline constexpr std::size_t max_container_depth = 32;
+
+// An item list held by an item: a container's children, a repeat's cell, a
+// repeat flow's card or the cell of one table column.
+struct NestedList {
+  std::string path;
+  std::span<const Item> items;
+  // The data key of the repeat, repeat flow or table whose element the
+  // list's items stand for; none for a container.
+  std::optional<std::string_view> element;
+};
+
+// In visit order: table column cells by column number.
+std::vector<NestedList> nested_lists(const Item& item, std::string_view path);
+
+// Every item, depth first, each before its nested lists; `element` is the
+// data key of the innermost enclosing repeat, repeat flow or table.
+using ItemVisitor =
+    std::function<void(const Item& item, const std::string& path, std::optional<std::string_view> element)>;
+void walk_items(std::span<const Item> items, std::string_view prefix, std::optional<std::string_view> element,
+                const ItemVisitor& visit);
+
+// The items of a list and, recursively, of the containers in it (nothing
+// else is entered); `top` is true for the list's own items.
+using ListVisitor = std::function<void(const Item& item, const std::string& path, bool top)>;
+void walk_container_items(std::span<const Item> items, std::string_view prefix, const ListVisitor& visit);
+
+// `walk_items` over the header, body and footer lists.
+using SectionVisitor = std::function<void(const Item& item, const std::string& path, Diagnostics& out)>;
+void walk_sections(const Template& t, Diagnostics& out, const SectionVisitor& visit);
+
+struct ImageRef {
+  std::string path;
+  const model::ImageItem* item;
+};
+
+// Tables of the section lists and of containers only.
+struct TableRef {
+  std::string path;
+  const model::TableItem* item;
+};
+
+struct RepeatRef {
+  std::string path;
+  std::string items_path;
+  std::string_view kind;  // "repeat" or "repeat_flow"
+  std::string_view data;
+  std::span<const Item> items;
+};
+
+std::vector<ImageRef> collect_images(const Template& t);
+std::vector<TableRef> collect_tables(const Template& t);
+std::vector<RepeatRef> collect_repeats(const Template& t);
+
+// Containers, repeats, repeat flows and table cells nested deeper than 32
+// levels, counting the list at `depth`; the rest of a list is skipped after
+// its first report.
+void check_container_depth(std::span<const Item> items, std::size_t depth, std::string_view path, Diagnostics& out);
+
+}  // namespace vornask::validate
