@@ -1,8 +1,14 @@
 #include "diagnostics/render.hpp"
 
+#include <optional>
+
 namespace vornask::diagnostics {
 
-std::string render(std::string_view tmpl, const Args& args) {
+namespace {
+
+// `value(name)` gives the text of a placeholder, or none to keep it as written.
+template <class Value>
+std::string fill(std::string_view tmpl, const Value& value) {
   std::string out;
   out.reserve(tmpl.size());
   std::string_view rest = tmpl;
@@ -16,8 +22,8 @@ std::string render(std::string_view tmpl, const Args& args) {
       break;
     }
     const std::string_view name = rest.substr(open + 1, close - open - 1);
-    if (const auto it = args.find(name); it != args.end()) {
-      out += it->second.render();
+    if (const std::optional<std::string> v = value(name)) {
+      out += *v;
     } else {
       out.append(rest.substr(open, close - open + 1));
     }
@@ -25,6 +31,24 @@ std::string render(std::string_view tmpl, const Args& args) {
   }
   out.append(rest);
   return out;
+}
+
+}  // namespace
+
+std::string render(std::string_view tmpl, const Args& args) {
+  return fill(tmpl, [&](std::string_view name) -> std::optional<std::string> {
+    if (const auto it = args.find(name); it != args.end()) return it->second.render();
+    return std::nullopt;
+  });
+}
+
+std::string render(std::string_view tmpl, std::initializer_list<NamedText> texts) {
+  return fill(tmpl, [&](std::string_view name) -> std::optional<std::string> {
+    for (const auto& [key, text] : texts) {
+      if (key == name) return std::string(text);
+    }
+    return std::nullopt;
+  });
 }
 
 }  // namespace vornask::diagnostics

@@ -20,7 +20,6 @@ std::optional<std::string> variable_value(const char* variable) {
   return std::string(value);
 }
 
-
 }  // namespace
 
 Dirs search_dirs(const Dirs& explicit_dirs, const char* variable, std::string_view default_dir) {

@@ -9,7 +9,6 @@
 
 namespace vornask::engine {
 
-
 std::string LocaleError::message() const {
   if (const auto* e = std::get_if<NotBuiltIn>(&variant)) {
     return "locale `" + e->id + "` is not a builtin and no pack content was provided";
@@ -33,8 +32,6 @@ std::expected<LangPack, LocaleError> load_pack(std::string_view id, std::optiona
   }
   return std::move(*pack);
 }
-
-
 
 namespace {
 
@@ -92,6 +89,5 @@ std::expected<LangPack, FsPackError> load_locale_pack(std::string_view id, const
   }
   return std::move(*pack);
 }
-
 
 }  // namespace vornask::engine

@@ -20,7 +20,7 @@ std::string invalid_use_message(std::string_view id) {
          " characters)";
 }
 
-platform::yaml::Result<std::vector<std::string>> deserialize_uses(platform::yaml::Input in) {
+platform::yaml::Result<std::vector<std::string>> read_uses(platform::yaml::Input in) {
   namespace yaml = platform::yaml;
   constexpr auto checked_id = [](yaml::Input element) -> yaml::Result<std::string> {
     // A null entry is no id, although the stream would read it as "~" or "null".

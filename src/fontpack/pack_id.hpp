@@ -19,6 +19,6 @@ bool valid_pack_id(std::string_view id);
 std::string invalid_use_message(std::string_view id);
 
 // The `uses` list of a locale's fonts block: texts, each a valid pack id.
-platform::yaml::Result<std::vector<std::string>> deserialize_uses(platform::yaml::Input in);
+platform::yaml::Result<std::vector<std::string>> read_uses(platform::yaml::Input in);
 
 }  // namespace vornask::fontpack

@@ -1,6 +1,7 @@
 #include "geometry/box_model.hpp"
 
 #include "platform/yaml/record.hpp"
+#include "geometry/readers.hpp"
 
 namespace vornask::geometry {
 namespace {
@@ -25,7 +26,7 @@ constexpr auto opt_box = yaml::record<OptBox>(
     yaml::optional("minHeight", &OptBox::min_height, &read_length),
     yaml::optional("maxHeight", &OptBox::max_height, &read_length),
     yaml::optional("margin", &OptBox::margin, &read_edge_spec),
-    yaml::optional("padding", &OptBox::padding, &deserialize_padding),
+    yaml::optional("padding", &OptBox::padding, &read_padding),
     yaml::optional("type", &OptBox::type, read_box_type),
     yaml::optional("direction", &OptBox::direction, read_flex_direction),
     yaml::optional("gap", &OptBox::gap, &read_length),
@@ -48,10 +49,6 @@ constexpr auto box_spec = yaml::record<BoxSpec>(
 
 yaml::Result<OptBox> read_opt_box(yaml::Input in) { return opt_box(in); }
 
-yaml::Result<std::optional<OptBox>> read_option_opt_box(yaml::Input in) { return yaml::option(opt_box)(in); }
-
 yaml::Result<BoxSpec> read_box_spec(yaml::Input in) { return box_spec(in); }
-
-yaml::Result<std::optional<BoxSpec>> read_option_box_spec(yaml::Input in) { return yaml::option(box_spec)(in); }
 
 }  // namespace vornask::geometry

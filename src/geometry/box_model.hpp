@@ -10,10 +10,8 @@
 #include "geometry/flex.hpp"
 #include "geometry/grid.hpp"
 #include "geometry/length.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::geometry {
-
 
 struct OptBox {
   std::optional<Length> x;
@@ -55,16 +53,4 @@ struct BoxSpec {
 
   friend bool operator==(const BoxSpec&, const BoxSpec&) = default;
 };
-
-// ---- Readers (buffered content) ----------------------------------------------
-
-// A mapping of the 23 keys or their sequence form; no key is required.
-platform::yaml::Result<OptBox> read_opt_box(platform::yaml::Input in);
-// Null gives none.
-platform::yaml::Result<std::optional<OptBox>> read_option_opt_box(platform::yaml::Input in);
-// A mapping or sequence of `x`, `y`, `w`, `h`, all required.
-platform::yaml::Result<BoxSpec> read_box_spec(platform::yaml::Input in);
-// Null gives none.
-platform::yaml::Result<std::optional<BoxSpec>> read_option_box_spec(platform::yaml::Input in);
-
 }  // namespace vornask::geometry

@@ -1,10 +1,11 @@
 #include "geometry/edges.hpp"
 
-#include "geometry/checked.hpp"
+#include "geometry/read_checked.hpp"
 #include "geometry/scan.hpp"
-#include "geometry/sides.hpp"
+#include "geometry/read_sides.hpp"
 #include "diagnostics/echo.hpp"
 #include "platform/yaml/error.hpp"
+#include "geometry/readers.hpp"
 
 namespace vornask::geometry {
 
@@ -87,14 +88,13 @@ yaml::Result<EdgeSpec> read_edge_spec(yaml::Input in) {
       yaml::invalid_type(yaml::describe(n), "a number (all sides) or a { top/right/bottom/left } mapping"));
 }
 
-yaml::Result<std::optional<EdgeSpec>> deserialize_padding(yaml::Input in) {
-  if (in.is_null()) return std::optional<EdgeSpec>{};
+yaml::Result<EdgeSpec> read_padding(yaml::Input in) {
   auto spec = read_edge_spec(in);
   if (!spec) return yaml::fail(std::move(spec.error()));
   // Every side is tested for a negative length before any for auto.
   if (spec->any_negative()) return yaml::fail("padding must not be negative (use margin for negative offsets)");
   if (spec->any_auto()) return yaml::fail("padding must not be `auto` (auto is a margin concept)");
-  return std::optional<EdgeSpec>(*spec);
+  return *spec;
 }
 
 }  // namespace vornask::geometry

@@ -10,10 +10,8 @@
 #include <string>
 
 #include "geometry/length.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::geometry {
-
 
 // One side: a length, or the keyword `auto` (the side takes free space).
 struct EdgeValue {
@@ -58,16 +56,4 @@ struct EdgeSpec {
 
 // The Uniform value with four sides of `points`; refuses a non-finite number.
 std::expected<EdgeSpec, std::string> all_sides(double points);
-
-// ---- Readers ----------------------------------------------------------------
-
-// One side: a number (points), `auto`, or a length text.
-platform::yaml::Result<EdgeValue> read_edge_value(platform::yaml::Input in);
-// The per-side mapping: keys top/right/bottom/left, a null side unset.
-platform::yaml::Result<EdgeSpec> read_edge_map(platform::yaml::Input in);
-// A number (Uniform) or a per-side mapping (PerSide).
-platform::yaml::Result<EdgeSpec> read_edge_spec(platform::yaml::Input in);
-// `padding`: as read_edge_spec (null unset), then no negative and no auto side.
-platform::yaml::Result<std::optional<EdgeSpec>> deserialize_padding(platform::yaml::Input in);
-
 }  // namespace vornask::geometry

@@ -1,12 +1,13 @@
 #include "geometry/flex.hpp"
 
-#include "geometry/checked.hpp"
+#include "geometry/read_checked.hpp"
 #include "geometry/scan.hpp"
 #include "diagnostics/echo.hpp"
+#include "geometry/readers.hpp"
 
 namespace vornask::geometry {
 
-std::expected<FlexBasis, std::string> flex_basis_try_from(const BasisRepr& repr) {
+std::expected<FlexBasis, std::string> flex_basis_try_from(const NumberOrText& repr) {
   if (const double* number = std::get_if<double>(&repr)) {
     if (*number == 0) return FlexBasis::Zero;
     return std::unexpected("invalid `flexBasis` " + number_text(*number) +

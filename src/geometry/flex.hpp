@@ -9,7 +9,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/yaml/choice.hpp"
+#include "geometry/length.hpp"
 
 namespace vornask::geometry {
 
@@ -29,20 +29,6 @@ inline constexpr std::array<std::string_view, 6> justify_content_keywords{
 // `content`, or the number 0.
 enum class FlexBasis : std::uint8_t { Content, Zero };
 
-// How `flexBasis` is written: a number or a text.
-using BasisRepr = std::variant<double, std::string>;
-
 // The checks after the written form is known.
-std::expected<FlexBasis, std::string> flex_basis_try_from(const BasisRepr& repr);
-
-// ---- Readers (buffered content) ----------------------------------------------
-
-inline constexpr platform::yaml::Keywords<BoxType, 2> read_box_type{box_type_keywords};
-inline constexpr platform::yaml::Keywords<FlexDirection, 2> read_flex_direction{flex_direction_keywords};
-inline constexpr platform::yaml::Keywords<AlignItems, 5> read_align_items{align_items_keywords};
-inline constexpr platform::yaml::Keywords<JustifyContent, 6> read_justify_content{justify_content_keywords};
-
-// A number (only 0) or a text (only `content`, trimmed).
-platform::yaml::Result<FlexBasis> read_flex_basis(platform::yaml::Input in);
-
+std::expected<FlexBasis, std::string> flex_basis_try_from(const NumberOrText& repr);
 }  // namespace vornask::geometry

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
-#include "geometry/checked.hpp"
+#include "geometry/read_checked.hpp"
 #include "geometry/scan.hpp"
 #include "diagnostics/echo.hpp"
+#include "geometry/readers.hpp"
 
 namespace vornask::geometry {
 
-std::expected<GridTrack, std::string> GridTrack::try_from(const TrackRepr& repr) {
+std::expected<GridTrack, std::string> GridTrack::try_from(const NumberOrText& repr) {
   if (const double* number = std::get_if<double>(&repr)) {
     auto l = points(*number);
     if (!l) return std::unexpected(std::move(l.error()));
@@ -30,7 +31,6 @@ std::expected<GridTrack, std::string> GridTrack::try_from(const TrackRepr& repr)
   if (!l) return std::unexpected(std::move(l.error()));
   return GridTrack::of(*l);
 }
-
 
 namespace yaml = platform::yaml;
 

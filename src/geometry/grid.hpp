@@ -8,13 +8,8 @@
 #include <vector>
 
 #include "geometry/length.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::geometry {
-
-
-// How one track is written: a number or a text.
-using TrackRepr = std::variant<double, std::string>;
 
 struct GridTrack {
   enum class Kind : std::uint8_t { Length, Fr, Auto };
@@ -29,7 +24,7 @@ struct GridTrack {
 
   // A number is a length in points; a text is `auto`, an `fr` weight or a
   // length text.
-  static std::expected<GridTrack, std::string> try_from(const TrackRepr& repr);
+  static std::expected<GridTrack, std::string> try_from(const NumberOrText& repr);
 
   friend constexpr bool operator==(const GridTrack& a, const GridTrack& b) {
     if (a.kind != b.kind) return false;
@@ -39,8 +34,6 @@ struct GridTrack {
   }
 };
 
-
-
 // A track count (0 allowed, unbounded here: layout clamps) or a track list.
 struct TrackSpec {
   using Count = std::uint64_t;
@@ -49,12 +42,4 @@ struct TrackSpec {
 
   friend bool operator==(const TrackSpec&, const TrackSpec&) = default;
 };
-
-// ---- Readers (buffered content) ----------------------------------------------
-
-// One track: a number (points) or a text (GridTrack::try_from).
-platform::yaml::Result<GridTrack> read_grid_track(platform::yaml::Input in);
-// A whole count of 0 or more, or a sequence of tracks.
-platform::yaml::Result<TrackSpec> read_track_spec(platform::yaml::Input in);
-
 }  // namespace vornask::geometry

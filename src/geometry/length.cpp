@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "geometry/checked.hpp"
+#include "geometry/read_checked.hpp"
 #include "geometry/scan.hpp"
 #include "diagnostics/echo.hpp"
+#include "geometry/readers.hpp"
 
 namespace vornask::geometry {
 namespace {
@@ -84,11 +85,7 @@ yaml::Result<Length> read_length(yaml::Input in) {
   return read_then(in, number_or_text("LengthRepr"), &Length::try_from);
 }
 
-yaml::Result<std::optional<Length>> read_option_length(yaml::Input in) {
-  return yaml::option(&read_length)(in);
-}
-
-std::expected<Length, std::string> Length::try_from(const LengthRepr& repr) {
+std::expected<Length, std::string> Length::try_from(const NumberOrText& repr) {
   // A Length is always finite; a number from outside the template parser's
   // checks must not slip through as one.
   if (const double* number = std::get_if<double>(&repr)) return points(*number);

@@ -10,8 +10,6 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/yaml/read.hpp"
-
 namespace vornask::geometry {
 
 enum class PhysicalUnit : std::uint8_t { Mm, Cm, In };
@@ -32,8 +30,9 @@ constexpr double points_per_unit(PhysicalUnit unit) {
   return points_per_in;
 }
 
-// The written form before it is checked: a YAML number or a YAML string.
-using LengthRepr = std::variant<double, std::string>;
+// A value as written before it is checked: a YAML number or a YAML string
+// (lengths, grid tracks, flex bases, the template version).
+using NumberOrText = std::variant<double, std::string>;
 
 struct Length {
   enum class Form : std::uint8_t { Pt, Physical, Percent, Em, Rem };
@@ -52,7 +51,7 @@ struct Length {
   static constexpr Length rem(double v) { return {Form::Rem, v, PhysicalUnit::Mm}; }
 
   // A number gives points; a string goes through parse_length_text.
-  static std::expected<Length, std::string> try_from(const LengthRepr& repr);
+  static std::expected<Length, std::string> try_from(const NumberOrText& repr);
 
   // Same form, numbers equal as floats, and for Physical the same unit.
   friend constexpr bool operator==(const Length& a, const Length& b) {
@@ -79,15 +78,5 @@ std::string not_finite_message(double number);
 
 // A Length of that many points, refusing a number that is not finite.
 std::expected<Length, std::string> points(double number);
-
-// ---- Readers (both paths accept and refuse the same) ----------------------
-
-// A YAML number is points, a YAML string goes through parse_length_text,
-// anything else fails as no variant of untagged enum LengthRepr.
-platform::yaml::Result<Length> read_length(platform::yaml::Input in);
-// Null (or an absent key) gives none; anything else goes to read_length.
-// Serves the stream as read_option_length_tracked.
-platform::yaml::Result<std::optional<Length>> read_option_length(platform::yaml::Input in);
-inline constexpr auto& read_option_length_tracked = read_option_length;
 
 }  // namespace vornask::geometry

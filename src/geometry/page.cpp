@@ -2,9 +2,10 @@
 
 #include <optional>
 
-#include "geometry/checked.hpp"
+#include "geometry/read_checked.hpp"
 #include "diagnostics/echo.hpp"
 #include "platform/yaml/record.hpp"
+#include "geometry/readers.hpp"
 
 namespace vornask::geometry {
 namespace {
@@ -92,10 +93,6 @@ yaml::Result<PageSize> read_page_size(yaml::Input in) {
   return read_then(in, size_repr, [](auto written) { return PageSize::try_from(PageSizeRepr{std::move(written)}); });
 }
 
-yaml::Result<PageSpec> read_page_spec_tracked(yaml::Input in) { return page_spec(in); }
-
-yaml::Result<PageSpec> read_page_spec_entry_tracked(const yaml::Entry& entry) {
-  return entry.read(&read_page_spec_tracked);
-}
+yaml::Result<PageSpec> read_page_spec(yaml::Input in) { return page_spec(in); }
 
 }  // namespace vornask::geometry

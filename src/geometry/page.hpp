@@ -12,7 +12,6 @@
 
 #include "geometry/length.hpp"
 #include "geometry/page_margin.hpp"
-#include "platform/yaml/choice.hpp"
 
 namespace vornask::geometry {
 
@@ -63,18 +62,4 @@ struct PageSpec {
 
   friend bool operator==(const PageSpec&, const PageSpec&) = default;
 };
-
-// ---- Readers (the stream) ------------------------------------------------------
-
-// The `page` record: an empty value or a mapping of size, orientation and
-// margin; absent keys take their defaults.
-platform::yaml::Result<PageSpec> read_page_spec_tracked(platform::yaml::Input in);
-// The same, for the value of the entry the template reader is walking.
-platform::yaml::Result<PageSpec> read_page_spec_entry_tracked(const platform::yaml::Entry& entry);
-// `size`: a preset name or a { w, h } mapping, then PageSize::try_from.
-platform::yaml::Result<PageSize> read_page_size(platform::yaml::Input in);
-// The { w, h } form from captured content; other keys are ignored.
-platform::yaml::Result<PageSize::Custom> read_page_size_repr(platform::yaml::Input in);
-inline constexpr platform::yaml::Keywords<Orientation, 2> read_orientation{orientation_keywords};
-
 }  // namespace vornask::geometry

@@ -1,8 +1,9 @@
 #include "geometry/page_margin.hpp"
 
-#include "geometry/checked.hpp"
+#include "geometry/read_checked.hpp"
 #include "diagnostics/echo.hpp"
 #include "platform/yaml/error.hpp"
+#include "geometry/readers.hpp"
 
 namespace vornask::geometry {
 

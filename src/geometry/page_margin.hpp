@@ -7,16 +7,13 @@
 
 #include "geometry/edges.hpp"
 #include "geometry/length.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::geometry {
-
 
 // Edges: Uniform (a number) or PerSide (a mapping). List: the four lengths
 // of the deprecated [top, right, bottom, left] form.
 using List = std::array<Length, 4>;
 using Repr = std::variant<EdgeSpec, List>;
-
 
 struct PageMargin {
   Repr repr = default_repr();
@@ -34,10 +31,4 @@ struct PageMargin {
 
   friend bool operator==(const PageMargin&, const PageMargin&) = default;
 };
-
-// The `margin` of `page`, read on the stream: a number of points 0 or more,
-// a per-side mapping (no auto, none below 0), or four lengths in a list.
-// A null is refused like any scalar of the wrong kind.
-platform::yaml::Result<PageMargin> read_page_margin(platform::yaml::Input in);
-
 }  // namespace vornask::geometry

@@ -1,8 +1,9 @@
 #include "geometry/point_spec.hpp"
 
-#include "geometry/checked.hpp"
+#include "geometry/read_checked.hpp"
 #include "platform/yaml/choice.hpp"
 #include "platform/yaml/record.hpp"
+#include "geometry/readers.hpp"
 
 namespace vornask::geometry {
 

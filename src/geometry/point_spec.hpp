@@ -11,10 +11,8 @@
 #include <variant>
 
 #include "geometry/length.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::geometry {
-
 
 enum class AnchorEdge : std::uint8_t { top, right, bottom, left, center };
 inline constexpr std::array<std::string_view, 5> anchor_edge_keywords{"top", "right", "bottom", "left", "center"};
@@ -52,9 +50,4 @@ struct PointFields {
 
 // Chooses the form, refusing mixed or incomplete endpoints.
 std::expected<PointSpec, std::string> choose_form(PointFields fields);
-
-// Reads the endpoint's fields (a mapping or their sequence form) from
-// buffered content, then chooses the form.
-platform::yaml::Result<PointSpec> read_point_spec(platform::yaml::Input in);
-
 }  // namespace vornask::geometry

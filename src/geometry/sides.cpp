@@ -1,4 +1,4 @@
-#include "geometry/sides.hpp"
+#include "geometry/read_sides.hpp"
 
 namespace vornask::geometry {
 

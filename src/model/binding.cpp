@@ -3,9 +3,10 @@
 #include <cmath>
 #include <utility>
 
-#include "model/fields.hpp"
+#include "model/read_fields.hpp"
 #include "model/predicate.hpp"
 #include "model/visibility.hpp"
+#include "model/readers.hpp"
 
 namespace vornask::model {
 namespace {
@@ -18,36 +19,28 @@ constexpr auto binding_record = yaml::record<Binding>(
     "Binding", yaml::required("key", &Binding::key, yaml::text),
     yaml::optional("format", &Binding::format, yaml::text),
     yaml::optional("placeholder", &Binding::placeholder, yaml::text),
-    yaml::optional("scope", &Binding::scope, read_option_binding_scope));
+    yaml::optional("scope", &Binding::scope, read_binding_scope));
 
 constexpr auto visible_record = yaml::record<VisibleBinding>(
     "VisibleBinding", yaml::required("key", &VisibleBinding::key, yaml::text),
     yaml::optional("equals", &VisibleBinding::equals, read_equals_value),
-    yaml::optional("scope", &VisibleBinding::scope, read_option_binding_scope),
+    yaml::optional("scope", &VisibleBinding::scope, read_binding_scope),
     yaml::optional("collapse", &VisibleBinding::collapse, yaml::boolean));
 
 constexpr auto mark_record = yaml::record<MarkBinding>(
     "MarkBinding", yaml::required("key", &MarkBinding::key, yaml::text),
     yaml::optional("equals", &MarkBinding::equals, read_equals_value),
-    yaml::optional("scope", &MarkBinding::scope, read_option_binding_scope));
+    yaml::optional("scope", &MarkBinding::scope, read_binding_scope));
 
 constexpr auto binding_map = yaml::map(binding_record);
 
 }  // namespace
 
-
 yaml::Result<BindingScope> read_binding_scope(yaml::Input in) { return scope_keyword(in); }
 yaml::Result<Binding> read_binding(yaml::Input in) { return binding_record(in); }
-yaml::Result<std::optional<BindingScope>> read_option_binding_scope(yaml::Input in) {
-  return yaml::option(scope_keyword)(in);
-}
 yaml::Result<BindingMap> read_binding_map(yaml::Input in) { return binding_map(in); }
 
-
-
 yaml::Result<VisibleBinding> read_visible_binding(yaml::Input in) { return visible_record(in); }
-
-
 
 yaml::Result<EqualsValue> read_equals_value(yaml::Input in) {
   const yaml::Node& node = in.node();
@@ -71,9 +64,5 @@ yaml::Result<EqualsValue> read_equals_value(yaml::Input in) {
 }
 
 yaml::Result<MarkBinding> read_mark_binding(yaml::Input in) { return mark_record(in); }
-yaml::Result<std::optional<MarkBinding>> read_option_mark_binding(yaml::Input in) {
-  return yaml::option(mark_record)(in);
-}
-
 
 }  // namespace vornask::model

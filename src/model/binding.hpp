@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 
@@ -30,12 +29,4 @@ struct Binding {
 
 // An item's `bindings`: declaration name to binding, in byte order of names.
 using BindingMap = std::map<std::string, Binding>;
-
-// Readers (buffered content).
-platform::yaml::Result<BindingScope> read_binding_scope(platform::yaml::Input in);
-platform::yaml::Result<Binding> read_binding(platform::yaml::Input in);
-// Null gives none.
-platform::yaml::Result<std::optional<BindingScope>> read_option_binding_scope(platform::yaml::Input in);
-platform::yaml::Result<BindingMap> read_binding_map(platform::yaml::Input in);
-
 }  // namespace vornask::model

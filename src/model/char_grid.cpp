@@ -1,7 +1,10 @@
 #include "model/char_grid.hpp"
 
-#include "model/fields.hpp"
+#include "model/read_fields.hpp"
 #include "platform/yaml/record.hpp"
+#include "geometry/readers.hpp"
+#include "style/readers.hpp"
+#include "model/readers.hpp"
 
 namespace vornask::model {
 namespace {
@@ -29,7 +32,6 @@ constexpr auto char_grid_item = yaml::record<CharGridItem>(
 
 }  // namespace
 
-yaml::Result<CharGridSpec> read_char_grid_spec(yaml::Input in) { return char_grid_spec(in); }
 yaml::Result<CharGridItem> read_char_grid_item(yaml::Input in) { return char_grid_item(in); }
 
 }  // namespace vornask::model

@@ -16,7 +16,6 @@
 #include "model/visibility.hpp"
 #include "style/style.hpp"
 #include "style/writing.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 
@@ -57,8 +56,4 @@ struct CharGridItem {
 
   friend bool operator==(const CharGridItem&, const CharGridItem&) = default;
 };
-
-platform::yaml::Result<CharGridSpec> read_char_grid_spec(platform::yaml::Input in);
-platform::yaml::Result<CharGridItem> read_char_grid_item(platform::yaml::Input in);
-
 }  // namespace vornask::model

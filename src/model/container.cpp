@@ -1,8 +1,9 @@
 #include "model/container.hpp"
 
-#include "model/fields.hpp"
+#include "model/read_fields.hpp"
 #include "model/item.hpp"
 #include "platform/yaml/record.hpp"
+#include "model/readers.hpp"
 
 namespace vornask::model {
 namespace {

@@ -10,7 +10,6 @@
 #include "model/owned.hpp"
 #include "model/visibility.hpp"
 #include "style/style.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 // Children are items, and an item may be a container; users of the children
@@ -27,8 +26,4 @@ struct ContainerItem {
 
   friend bool operator==(const ContainerItem&, const ContainerItem&) = default;
 };
-
-// Buffered content: a mapping or the sequence form of the six keys.
-platform::yaml::Result<ContainerItem> read_container_item(platform::yaml::Input in);
-
 }  // namespace vornask::model

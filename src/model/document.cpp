@@ -1,6 +1,7 @@
 #include "model/document.hpp"
 
-#include "model/fields.hpp"
+#include "model/read_fields.hpp"
+#include "model/readers.hpp"
 
 namespace vornask::model {
 namespace {
@@ -16,6 +17,6 @@ constexpr auto document_record = yaml::record<DocumentMeta>(
 
 }  // namespace
 
-yaml::Result<DocumentMeta> read_document_meta_tracked(yaml::Input in) { return document_record(in); }
+yaml::Result<DocumentMeta> read_document_meta(yaml::Input in) { return document_record(in); }
 
 }  // namespace vornask::model

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 
@@ -18,8 +17,4 @@ struct DocumentMeta {
 
   friend bool operator==(const DocumentMeta&, const DocumentMeta&) = default;
 };
-
-// The value of the template's `document` key, on the stream.
-platform::yaml::Result<DocumentMeta> read_document_meta_tracked(platform::yaml::Input in);
-
 }  // namespace vornask::model

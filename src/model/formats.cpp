@@ -1,6 +1,8 @@
 #include "model/formats.hpp"
 
-#include "model/fields.hpp"
+#include "model/read_fields.hpp"
+#include "style/readers.hpp"
+#include "model/readers.hpp"
 
 namespace vornask::model {
 namespace {
@@ -45,6 +47,5 @@ constexpr auto named_formats = yaml::map(named_format_record);
 
 yaml::Result<TemplateDefaults> read_template_defaults(yaml::Input in) { return defaults_record(in); }
 yaml::Result<NamedFormats> read_named_formats(yaml::Input in) { return named_formats(in); }
-yaml::Result<FormatRef> read_format_ref(yaml::Input in) { return format_ref(in); }
 
 }  // namespace vornask::model

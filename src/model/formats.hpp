@@ -12,7 +12,6 @@
 #include <variant>
 
 #include "style/style.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 
@@ -64,12 +63,4 @@ struct TemplateDefaults {
 
   friend bool operator==(const TemplateDefaults&, const TemplateDefaults&) = default;
 };
-
-// Readers of the template's `defaults` and `formats` values, on the stream.
-platform::yaml::Result<TemplateDefaults> read_template_defaults(platform::yaml::Input in);
-platform::yaml::Result<NamedFormats> read_named_formats(platform::yaml::Input in);
-// A name, or an inline pattern mapping; anything else fails with "data did
-// not match any variant of untagged enum FormatRef".
-platform::yaml::Result<FormatRef> read_format_ref(platform::yaml::Input in);
-
 }  // namespace vornask::model

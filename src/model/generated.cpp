@@ -1,6 +1,7 @@
 #include "model/generated.hpp"
 
-#include "model/fields.hpp"
+#include "model/read_fields.hpp"
+#include "model/readers.hpp"
 
 namespace vornask::model {
 namespace {
@@ -20,7 +21,7 @@ constexpr auto ec_level_keyword = keywords<EcLevel>(ec_level_keywords);
 constexpr auto qr_code_record = yaml::record<QrCodeItem>(
     "QrCodeItem", id<QrCodeItem>(), visible<QrCodeItem>(), box<QrCodeItem>(),
     text<QrCodeItem>(), data<QrCodeItem>(), bindings<QrCodeItem>(),
-    yaml::optional("errorCorrection", &QrCodeItem::error_correction, read_option_ec_level),
+    yaml::optional("errorCorrection", &QrCodeItem::error_correction, read_ec_level),
     style_names<QrCodeItem>(), style<QrCodeItem>());
 
 constexpr auto list_record = yaml::record<ListItem>(
@@ -34,7 +35,6 @@ constexpr auto list_record = yaml::record<ListItem>(
 yaml::Result<PageBreakItem> read_page_break_item(yaml::Input in) { return page_break_record(in); }
 yaml::Result<PageNumberItem> read_page_number_item(yaml::Input in) { return page_number_record(in); }
 yaml::Result<EcLevel> read_ec_level(yaml::Input in) { return ec_level_keyword(in); }
-yaml::Result<std::optional<EcLevel>> read_option_ec_level(yaml::Input in) { return yaml::option(ec_level_keyword)(in); }
 yaml::Result<QrCodeItem> read_qr_code_item(yaml::Input in) { return qr_code_record(in); }
 yaml::Result<ListItem> read_list_item(yaml::Input in) { return list_record(in); }
 

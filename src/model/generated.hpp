@@ -13,7 +13,6 @@
 #include "model/owned.hpp"
 #include "model/visibility.hpp"
 #include "style/style.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 
@@ -69,13 +68,4 @@ struct ListItem {
 
   friend bool operator==(const ListItem&, const ListItem&) = default;
 };
-
-platform::yaml::Result<PageBreakItem> read_page_break_item(platform::yaml::Input in);
-platform::yaml::Result<PageNumberItem> read_page_number_item(platform::yaml::Input in);
-platform::yaml::Result<EcLevel> read_ec_level(platform::yaml::Input in);
-// Null gives none.
-platform::yaml::Result<std::optional<EcLevel>> read_option_ec_level(platform::yaml::Input in);
-platform::yaml::Result<QrCodeItem> read_qr_code_item(platform::yaml::Input in);
-platform::yaml::Result<ListItem> read_list_item(platform::yaml::Input in);
-
 }  // namespace vornask::model

@@ -1,7 +1,8 @@
 #include "model/item.hpp"
 
-#include "model/fields.hpp"
+#include "model/read_fields.hpp"
 #include "platform/yaml/choice.hpp"
+#include "model/readers.hpp"
 
 namespace vornask::model {
 namespace {

@@ -26,7 +26,6 @@
 #include "model/repeat.hpp"
 #include "model/table.hpp"
 #include "model/visibility.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 
@@ -114,12 +113,5 @@ static_assert(std::variant_size_v<Item::Kind> == item_kind_names.size());
 static_assert(sizeof(Item) <= sizeof(PageBreakItem) + alignof(std::max_align_t));
 
 using ItemList = std::vector<Item>;
-
-// One item, by its `type` tag (any source: band items on the stream, body
-// and container items as buffered content, generic-tree nodes for parsing).
-platform::yaml::Result<Item> read_item(platform::yaml::Input in);
-// A sequence of items ("a sequence"); on the stream an empty value is an
-// empty list.
-platform::yaml::Result<ItemList> read_item_list(platform::yaml::Input in);
 
 }  // namespace vornask::model

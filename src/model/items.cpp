@@ -1,6 +1,9 @@
 #include "model/items.hpp"
 
-#include "model/fields.hpp"
+#include "model/read_fields.hpp"
+#include "geometry/readers.hpp"
+#include "style/readers.hpp"
+#include "model/readers.hpp"
 
 namespace vornask::model {
 namespace {
@@ -12,7 +15,7 @@ constexpr auto text_record = yaml::record<TextItem>(
     text<TextItem>(), data<TextItem>(), bindings<TextItem>(),
     yaml::defaulted("spans", &TextItem::spans, yaml::list(read_span)), style_names<TextItem>(),
     style<TextItem>(), link<TextItem>(),
-    yaml::optional("mark", &TextItem::mark, read_option_text_mark),
+    yaml::optional("mark", &TextItem::mark, read_text_mark),
     yaml::defaulted("ruby", &TextItem::ruby, yaml::list(read_ruby_pair)),
     yaml::optional("rubySize", &TextItem::ruby_size, geometry::read_length));
 
@@ -32,7 +35,7 @@ constexpr auto image_fit_keyword = keywords<ImageFit>(image_fit_keywords);
 constexpr auto image_record = yaml::record<ImageItem>(
     "ImageItem", id<ImageItem>(), visible<ImageItem>(), box<ImageItem>(),
     yaml::optional("src", &ImageItem::src, yaml::text), data<ImageItem>(), bindings<ImageItem>(),
-    yaml::optional("fit", &ImageItem::fit, read_option_image_fit), style_names<ImageItem>(),
+    yaml::optional("fit", &ImageItem::fit, read_image_fit), style_names<ImageItem>(),
     style<ImageItem>(), link<ImageItem>());
 
 }  // namespace
@@ -41,9 +44,6 @@ yaml::Result<TextItem> read_text_item(yaml::Input in) { return text_record(in); 
 yaml::Result<RectItem> read_rect_item(yaml::Input in) { return rect_record(in); }
 yaml::Result<LineItem> read_line_item(yaml::Input in) { return line_record(in); }
 yaml::Result<ImageFit> read_image_fit(yaml::Input in) { return image_fit_keyword(in); }
-yaml::Result<std::optional<ImageFit>> read_option_image_fit(yaml::Input in) {
-  return yaml::option(image_fit_keyword)(in);
-}
 yaml::Result<ImageItem> read_image_item(yaml::Input in) { return image_record(in); }
 
 }  // namespace vornask::model

@@ -20,7 +20,6 @@
 #include "model/visibility.hpp"
 #include "style/line_style.hpp"
 #include "style/style.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 
@@ -82,13 +81,4 @@ struct ImageItem {
 
   friend bool operator==(const ImageItem&, const ImageItem&) = default;
 };
-
-platform::yaml::Result<TextItem> read_text_item(platform::yaml::Input in);
-platform::yaml::Result<RectItem> read_rect_item(platform::yaml::Input in);
-platform::yaml::Result<LineItem> read_line_item(platform::yaml::Input in);
-platform::yaml::Result<ImageFit> read_image_fit(platform::yaml::Input in);
-// Null gives none.
-platform::yaml::Result<std::optional<ImageFit>> read_option_image_fit(platform::yaml::Input in);
-platform::yaml::Result<ImageItem> read_image_item(platform::yaml::Input in);
-
 }  // namespace vornask::model

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 
@@ -11,10 +10,4 @@ struct Link {
 
   friend bool operator==(const Link&, const Link&) = default;
 };
-
-// A mapping with `url` (or its one-element sequence); a bare text is refused.
-platform::yaml::Result<Link> read_link(platform::yaml::Input in);
-// Null gives none.
-platform::yaml::Result<std::optional<Link>> read_option_link(platform::yaml::Input in);
-
 }  // namespace vornask::model

@@ -1,6 +1,8 @@
 #include "model/marks.hpp"
 
-#include "model/fields.hpp"
+#include "model/read_fields.hpp"
+#include "geometry/readers.hpp"
+#include "model/readers.hpp"
 
 namespace vornask::model {
 namespace {
@@ -9,7 +11,7 @@ namespace yaml = platform::yaml;
 
 template <class T>
 constexpr auto mark_data() {
-  return yaml::optional("data", &T::data, read_option_mark_binding);
+  return yaml::optional("data", &T::data, read_mark_binding);
 }
 
 constexpr auto checkbox_record = yaml::record<CheckboxItem>(
@@ -31,9 +33,5 @@ constexpr auto text_mark_record = yaml::record<TextMark>(
 yaml::Result<CheckboxItem> read_checkbox_item(yaml::Input in) { return checkbox_record(in); }
 yaml::Result<EllipseItem> read_ellipse_item(yaml::Input in) { return ellipse_record(in); }
 yaml::Result<TextMark> read_text_mark(yaml::Input in) { return text_mark_record(in); }
-yaml::Result<Owned<TextMark>> read_option_text_mark(yaml::Input in) {
-  if (in.is_null()) return Owned<TextMark>{};
-  return boxed(text_mark_record)(in);
-}
 
 }  // namespace vornask::model

@@ -13,7 +13,6 @@
 #include "model/predicate.hpp"
 #include "model/visibility.hpp"
 #include "style/style.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 
@@ -49,11 +48,4 @@ struct TextMark {
 
   friend bool operator==(const TextMark&, const TextMark&) = default;
 };
-
-platform::yaml::Result<CheckboxItem> read_checkbox_item(platform::yaml::Input in);
-platform::yaml::Result<EllipseItem> read_ellipse_item(platform::yaml::Input in);
-platform::yaml::Result<TextMark> read_text_mark(platform::yaml::Input in);
-// Null gives an empty pointer.
-platform::yaml::Result<Owned<TextMark>> read_option_text_mark(platform::yaml::Input in);
-
 }  // namespace vornask::model

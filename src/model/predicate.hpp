@@ -8,7 +8,6 @@
 #include <variant>
 
 #include "model/binding.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 
@@ -28,12 +27,4 @@ struct MarkBinding {
 
   friend bool operator==(const MarkBinding&, const MarkBinding&) = default;
 };
-
-// A boolean, number or text; anything else fails with "`equals` must be a
-// string, number, or boolean" (null never reaches it: it means no literal).
-platform::yaml::Result<EqualsValue> read_equals_value(platform::yaml::Input in);
-platform::yaml::Result<MarkBinding> read_mark_binding(platform::yaml::Input in);
-// Null gives none.
-platform::yaml::Result<std::optional<MarkBinding>> read_option_mark_binding(platform::yaml::Input in);
-
 }  // namespace vornask::model

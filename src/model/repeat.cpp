@@ -1,8 +1,10 @@
 #include "model/repeat.hpp"
 
-#include "model/fields.hpp"
+#include "model/read_fields.hpp"
 #include "model/item.hpp"
 #include "platform/yaml/record.hpp"
+#include "geometry/readers.hpp"
+#include "model/readers.hpp"
 
 namespace vornask::model {
 namespace {
@@ -31,7 +33,6 @@ bool GridSpec::is_default() const {
   return !columns && !rows && !direction && !gap && !column_gap && !row_gap;
 }
 
-yaml::Result<GridSpec> read_grid_spec(yaml::Input in) { return grid_spec(in); }
 yaml::Result<RepeatItem> read_repeat_item(yaml::Input in) { return repeat_item(in); }
 
 namespace {

@@ -14,7 +14,6 @@
 #include "model/container.hpp"
 #include "model/owned.hpp"
 #include "model/visibility.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 
@@ -53,10 +52,6 @@ struct RepeatItem {
   friend bool operator==(const RepeatItem&, const RepeatItem&) = default;
 };
 
-platform::yaml::Result<GridSpec> read_grid_spec(platform::yaml::Input in);
-platform::yaml::Result<RepeatItem> read_repeat_item(platform::yaml::Input in);
-
-
 struct RepeatFlowItem {
   std::optional<std::string> id;
   Owned<VisibleBinding> visible;
@@ -66,7 +61,4 @@ struct RepeatFlowItem {
 
   friend bool operator==(const RepeatFlowItem&, const RepeatFlowItem&) = default;
 };
-
-platform::yaml::Result<RepeatFlowItem> read_repeat_flow_item(platform::yaml::Input in);
-
 }  // namespace vornask::model

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 
@@ -12,7 +11,4 @@ struct RubyPair {
 
   friend bool operator==(const RubyPair&, const RubyPair&) = default;
 };
-
-platform::yaml::Result<RubyPair> read_ruby_pair(platform::yaml::Input in);
-
 }  // namespace vornask::model

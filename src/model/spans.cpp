@@ -1,8 +1,9 @@
 #include "model/spans.hpp"
 
-#include "model/fields.hpp"
+#include "model/read_fields.hpp"
 #include "model/link.hpp"
 #include "model/ruby.hpp"
+#include "model/readers.hpp"
 
 namespace vornask::model {
 namespace {
@@ -23,6 +24,5 @@ constexpr auto link_record = yaml::record<Link>("Link", yaml::required("url", &L
 yaml::Result<Span> read_span(yaml::Input in) { return span_record(in); }
 yaml::Result<RubyPair> read_ruby_pair(yaml::Input in) { return ruby_record(in); }
 yaml::Result<Link> read_link(yaml::Input in) { return link_record(in); }
-yaml::Result<std::optional<Link>> read_option_link(yaml::Input in) { return yaml::option(link_record)(in); }
 
 }  // namespace vornask::model

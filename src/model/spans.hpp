@@ -9,7 +9,6 @@
 #include "model/link.hpp"
 #include "model/owned.hpp"
 #include "style/style.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 
@@ -22,7 +21,4 @@ struct Span {
 
   friend bool operator==(const Span&, const Span&) = default;
 };
-
-platform::yaml::Result<Span> read_span(platform::yaml::Input in);
-
 }  // namespace vornask::model

@@ -1,8 +1,11 @@
 #include "model/table.hpp"
 
-#include "model/fields.hpp"
+#include "model/read_fields.hpp"
 #include "model/item.hpp"
 #include "platform/yaml/record.hpp"
+#include "geometry/readers.hpp"
+#include "style/readers.hpp"
+#include "model/readers.hpp"
 
 namespace vornask::model {
 
@@ -28,9 +31,7 @@ bool RowSpec::is_empty() const {
          alternate_style->is_empty() && conditional_styles.empty();
 }
 
-yaml::Result<RowConditionalStyle> read_row_conditional_style(yaml::Input in) { return row_conditional_style(in); }
 yaml::Result<RowSpec> read_row_spec(yaml::Input in) { return row_spec(in); }
-
 
 namespace {
 
@@ -47,7 +48,6 @@ constexpr auto column_record = yaml::record<Column>(
 }  // namespace
 
 yaml::Result<Column> read_column(yaml::Input in) { return column_record(in); }
-
 
 namespace {
 
@@ -81,8 +81,6 @@ constexpr auto table_item = yaml::record<TableItem>(
 
 }  // namespace
 
-yaml::Result<TableHeaderSpec> read_table_header_spec(yaml::Input in) { return table_header_spec(in); }
-yaml::Result<HeaderGroup> read_header_group(yaml::Input in) { return header_group(in); }
 yaml::Result<TableItem> read_table_item(yaml::Input in) { return table_item(in); }
 
 }  // namespace vornask::model

@@ -18,7 +18,6 @@
 #include "model/owned.hpp"
 #include "model/visibility.hpp"
 #include "style/style.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 
@@ -68,9 +67,4 @@ struct TableItem {
 
   friend bool operator==(const TableItem&, const TableItem&) = default;
 };
-
-platform::yaml::Result<TableHeaderSpec> read_table_header_spec(platform::yaml::Input in);
-platform::yaml::Result<HeaderGroup> read_header_group(platform::yaml::Input in);
-platform::yaml::Result<TableItem> read_table_item(platform::yaml::Input in);
-
 }  // namespace vornask::model

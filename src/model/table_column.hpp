@@ -15,7 +15,6 @@
 #include "model/items.hpp"
 #include "model/owned.hpp"
 #include "style/style.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 
@@ -38,7 +37,4 @@ struct Column {
 
   friend bool operator==(const Column&, const Column&) = default;
 };
-
-platform::yaml::Result<Column> read_column(platform::yaml::Input in);
-
 }  // namespace vornask::model

@@ -10,7 +10,6 @@
 #include "model/owned.hpp"
 #include "model/predicate.hpp"
 #include "style/style.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 
@@ -37,8 +36,4 @@ struct RowSpec {
 
   friend bool operator==(const RowSpec&, const RowSpec&) = default;
 };
-
-platform::yaml::Result<RowConditionalStyle> read_row_conditional_style(platform::yaml::Input in);
-platform::yaml::Result<RowSpec> read_row_spec(platform::yaml::Input in);
-
 }  // namespace vornask::model

@@ -19,12 +19,11 @@
 #include "model/formats.hpp"
 #include "model/item.hpp"
 #include "style/style.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 
 // The author's own version marker: a number or a text.
-using Version = std::variant<double, std::string>;
+using Version = geometry::NumberOrText;
 
 // Which pages a band is drawn on (pages counted from 1).
 enum class Repeat : std::uint8_t { every_page, first_page, except_first_page, last_page };
@@ -100,21 +99,4 @@ struct Template {
 
   friend bool operator==(const Template&, const Template&) = default;
 };
-
-// The whole template by stream reading. A failure carries the reader's
-// message, the position and path of the node whose read was under way and
-// the tracked path (Error::tracked_path).
-platform::yaml::Result<Template> read_template_tracked(std::string_view text);
-
-// Stream readers of the root and the records on the way to the items.
-platform::yaml::Result<Template> visit_template_tracked(platform::yaml::Input in);
-platform::yaml::Result<Version> read_version_tracked(platform::yaml::Input in);
-platform::yaml::Result<Sections> visit_sections_tracked(platform::yaml::Input in);
-platform::yaml::Result<Band> visit_band_tracked(platform::yaml::Input in);
-platform::yaml::Result<Repeat> read_repeat_tracked(platform::yaml::Input in);
-// The `body` value: its `type` tag on the stream, the rest buffered.
-platform::yaml::Result<Body> read_body_tag(platform::yaml::Input in);
-platform::yaml::Result<FlowBody> read_flow_body(platform::yaml::Input in);
-platform::yaml::Result<AbsoluteBody> read_absolute_body(platform::yaml::Input in);
-
 }  // namespace vornask::model

@@ -6,7 +6,6 @@
 
 #include "model/binding.hpp"
 #include "model/predicate.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::model {
 
@@ -19,7 +18,4 @@ struct VisibleBinding {
 
   friend bool operator==(const VisibleBinding&, const VisibleBinding&) = default;
 };
-
-platform::yaml::Result<VisibleBinding> read_visible_binding(platform::yaml::Input in);
-
 }  // namespace vornask::model

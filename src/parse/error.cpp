@@ -5,6 +5,8 @@
 #include <limits>
 #include <ostream>
 
+#include "diagnostics/render.hpp"
+
 namespace vornask::parse {
 
 using diagnostics::Diagnostic;
@@ -70,14 +72,15 @@ std::string CoreError::to_string() const {
     std::string operator()(const Yaml& e) const { return "failed to parse YAML/JSON: " + text(e.message); }
     std::string operator()(const Json& e) const { return "failed to parse JSON: " + text(e.message); }
     std::string operator()(const NonFinite& e) const {
-      return std::string(what_name(e.what)) + " contains non-finite numbers (NaN/Infinity), which are not allowed";
+      return diagnostics::render(DiagnosticCode::non_finite_number.template_(), {{"what", what_name(e.what)}});
     }
     std::string operator()(const TooLarge& e) const {
       return std::string(what_name(e.what)) + " is " + std::to_string(e.size) + " bytes, over the " +
              std::to_string(e.cap) + "-byte input cap";
     }
     std::string operator()(const Located& e) const {
-      return "failed to parse " + std::string(what_name(e.what)) + " at `" + text(e.path) + "`: " + text(e.detail);
+      return diagnostics::render(DiagnosticCode::parse_error.template_(),
+                    {{"what", what_name(e.what)}, {"path", e.path.text()}, {"detail", e.detail.text()}});
     }
     std::string operator()(const TooDeep& e) const {
       return "template containers nest deeper than " + std::to_string(e.max) + " levels at `" + text(e.path) + "`";

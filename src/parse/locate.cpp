@@ -3,6 +3,7 @@
 #include "model/item.hpp"
 #include "parse/keys.hpp"
 #include "platform/yaml/read.hpp"
+#include "model/readers.hpp"
 
 namespace vornask::parse {
 

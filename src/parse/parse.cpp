@@ -3,6 +3,7 @@
 #include "parse/keys.hpp"
 #include "parse/locate.hpp"
 #include "parse/nesting.hpp"
+#include "model/readers.hpp"
 
 namespace vornask::parse {
 
@@ -33,7 +34,7 @@ Check template_pre_check(const Node& root) {
 std::expected<model::Template, CoreError> parse_template_checked(std::string_view text) {
   auto doc = read_generic(text, What::template_);
   if (!doc) return std::unexpected(std::move(doc.error()));
-  return read_checked(*doc, What::template_, template_pre_check, model::visit_template_tracked,
+  return read_checked(*doc, What::template_, template_pre_check, model::read_template,
                       &item_fault);
 }
 

@@ -1,7 +1,8 @@
 #include "style/border.hpp"
 
-#include "geometry/sides.hpp"
+#include "geometry/read_sides.hpp"
 #include "platform/yaml/error.hpp"
+#include "style/readers.hpp"
 
 namespace vornask::style {
 namespace {

@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/yaml/choice.hpp"
-
 namespace vornask::style {
 
 enum class BorderStyleKind : std::uint8_t { solid, double_, dashed, dotted };
@@ -50,16 +48,4 @@ struct BorderColor : Sided<std::string> {
 struct BorderStyle : Sided<BorderStyleKind> {
   std::array<BorderStyleKind, 4> sides() const { return sides_or(BorderStyleKind::solid); }
 };
-
-// ---- Readers (both paths) -----------------------------------------------------
-
-inline constexpr platform::yaml::Keywords<BorderStyleKind, 4> read_border_style_kind{border_style_kind_keywords};
-
-// A number (never below zero) or a per-side map of numbers.
-platform::yaml::Result<BorderWidth> read_border_width(platform::yaml::Input in);
-// A string or a per-side map of texts.
-platform::yaml::Result<BorderColor> read_border_color(platform::yaml::Input in);
-// A pattern keyword or a per-side map of keywords.
-platform::yaml::Result<BorderStyle> read_border_style(platform::yaml::Input in);
-
 }  // namespace vornask::style

@@ -2,6 +2,7 @@
 
 #include "geometry/scan.hpp"
 #include "platform/yaml/error.hpp"
+#include "style/readers.hpp"
 
 namespace vornask::style {
 
@@ -21,7 +22,6 @@ std::optional<TextDecoration> TextDecoration::parse(std::string_view text) {
   }
   return out;
 }
-
 
 platform::yaml::Result<TextDecoration> read_text_decoration(platform::yaml::Input in) {
   namespace yaml = platform::yaml;

@@ -7,8 +7,6 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/yaml/choice.hpp"
-
 namespace vornask::style {
 
 enum class TextAlign : std::uint8_t { left, center, right };
@@ -48,18 +46,4 @@ struct TextDecoration {
 
   friend constexpr bool operator==(const TextDecoration&, const TextDecoration&) = default;
 };
-
-// ---- Readers (both paths) -----------------------------------------------------
-
-inline constexpr platform::yaml::Keywords<TextAlign, 3> read_text_align{text_align_keywords};
-inline constexpr platform::yaml::Keywords<VerticalAlign, 3> read_vertical_align{vertical_align_keywords};
-inline constexpr platform::yaml::Keywords<LineBreak, 4> read_line_break{line_break_keywords};
-inline constexpr platform::yaml::Keywords<TextSpacingTrim, 3> read_text_spacing_trim{text_spacing_trim_keywords};
-inline constexpr platform::yaml::Keywords<HangingPunctuation, 3> read_hanging_punctuation{
-    hanging_punctuation_keywords};
-inline constexpr platform::yaml::Keywords<TextOverflow, 4> read_text_overflow{text_overflow_keywords};
-inline constexpr platform::yaml::Keywords<FontWeight, 2> read_font_weight{font_weight_keywords};
-inline constexpr platform::yaml::Keywords<FontStyle, 2> read_font_style{font_style_keywords};
-inline constexpr platform::yaml::Keywords<Overflow, 2> read_overflow{overflow_keywords};
-
 }  // namespace vornask::style

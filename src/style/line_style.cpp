@@ -1,6 +1,7 @@
 #include "style/line_style.hpp"
 
 #include "platform/yaml/record.hpp"
+#include "style/readers.hpp"
 
 namespace vornask::style {
 namespace {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "style/border.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::style {
 
@@ -20,8 +19,4 @@ struct LineStyle {
 
   friend bool operator==(const LineStyle&, const LineStyle&) = default;
 };
-
-// A mapping of the four keys or their sequence form, from buffered content.
-platform::yaml::Result<LineStyle> read_line_style(platform::yaml::Input in);
-
 }  // namespace vornask::style

@@ -2,9 +2,10 @@
 
 #include "style/decoration.hpp"
 #include "platform/yaml/record.hpp"
+#include "geometry/readers.hpp"
+#include "style/readers.hpp"
 
 namespace vornask::style {
-
 
 std::vector<std::string_view> ignored(std::initializer_list<KeyFlag> pairs) {
   std::vector<std::string_view> out;
@@ -13,7 +14,6 @@ std::vector<std::string_view> ignored(std::initializer_list<KeyFlag> pairs) {
   }
   return out;
 }
-
 
 std::vector<std::string_view> Style::ignored_span_keys() const {
   return ignored({
@@ -92,15 +92,6 @@ constexpr auto style_record = yaml::record<Style>(
 
 yaml::Result<Style> read_style(yaml::Input in) { return style_record(in); }
 
-yaml::Result<std::optional<Style>> read_option_style(yaml::Input in) { return yaml::option(style_record)(in); }
-
-yaml::Result<std::optional<Style>> read_style_element(yaml::Input sequence, std::size_t index) {
-  if (sequence.kind() != yaml::Kind::Sequence || index >= sequence.node().size()) return std::optional<Style>{};
-  auto style = yaml::Element(sequence, index).read(style_record);
-  if (!style) return yaml::fail(std::move(style.error()));
-  return std::optional<Style>(std::move(*style));
-}
-
 yaml::Result<geometry::Length> read_letter_spacing(yaml::Input in) {
   auto spacing = geometry::read_length(in);
   if (spacing && spacing->form == geometry::Length::Form::Percent) {
@@ -109,14 +100,6 @@ yaml::Result<geometry::Length> read_letter_spacing(yaml::Input in) {
   return spacing;
 }
 
-yaml::Result<std::map<std::string, Style>> read_style_map_tracked(yaml::Input in) { return yaml::map(style_record)(in); }
-
-yaml::Result<std::optional<Style>> read_option_style_entry_tracked(const yaml::Entry& entry) {
-  return entry.read(&read_option_style);
-}
-
-yaml::Result<std::map<std::string, Style>> read_style_map_entry_tracked(const yaml::Entry& entry) {
-  return entry.read(&read_style_map_tracked);
-}
+yaml::Result<std::map<std::string, Style>> read_style_map(yaml::Input in) { return yaml::map(style_record)(in); }
 
 }  // namespace vornask::style

@@ -12,7 +12,6 @@
 #include "style/border.hpp"
 #include "style/enums.hpp"
 #include "style/writing.hpp"
-#include "platform/yaml/read.hpp"
 
 namespace vornask::style {
 
@@ -55,26 +54,10 @@ struct Style {
   friend bool operator==(const Style&, const Style&) = default;
 };
 
-// ---- Readers ----------------------------------------------------------------
 // One record serves both paths: buffered content (inline styles: a mapping
 // or the positional sequence form, text keys take strings only) and the
 // stream (named styles and `defaults.style`: a mapping or an empty value,
 // text keys take any scalar's text).
-
-platform::yaml::Result<Style> read_style(platform::yaml::Input in);
-// Null gives none (the table header's style, `defaults.style`).
-platform::yaml::Result<std::optional<Style>> read_option_style(platform::yaml::Input in);
-inline constexpr auto& read_option_style_tracked = read_option_style;
-// The element at `index` of a buffered sequence as a Style; none when the
-// sequence has no such element. A null element is refused.
-platform::yaml::Result<std::optional<Style>> read_style_element(platform::yaml::Input sequence, std::size_t index);
-// A length that is not a percentage.
-platform::yaml::Result<geometry::Length> read_letter_spacing(platform::yaml::Input in);
-// The named-style registry: a mapping (or an empty value) of name to Style.
-platform::yaml::Result<std::map<std::string, Style>> read_style_map_tracked(platform::yaml::Input in);
-// The two stream readers applied to the value of the entry being walked.
-platform::yaml::Result<std::optional<Style>> read_option_style_entry_tracked(const platform::yaml::Entry& entry);
-platform::yaml::Result<std::map<std::string, Style>> read_style_map_entry_tracked(const platform::yaml::Entry& entry);
 
 
 struct KeyFlag {
@@ -84,6 +67,4 @@ struct KeyFlag {
 
 // The names whose flag is set, in the order given.
 std::vector<std::string_view> ignored(std::initializer_list<KeyFlag> pairs);
-
-
 }  // namespace vornask::style

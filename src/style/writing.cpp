@@ -1,8 +1,9 @@
 #include "style/writing.hpp"
 
-#include "geometry/checked.hpp"
+#include "geometry/read_checked.hpp"
 #include "platform/yaml/error.hpp"
 #include "platform/yaml/record.hpp"
+#include "style/readers.hpp"
 
 namespace vornask::style {
 
@@ -29,10 +30,6 @@ struct DigitsForm {
 constexpr auto digits_record = yaml::record<DigitsForm>("DigitsForm", yaml::required("digits", &DigitsForm::digits, yaml::u8));
 
 }  // namespace
-
-yaml::Result<std::optional<WritingMode>> read_option_writing_mode(yaml::Input in) {
-  return yaml::option(read_writing_mode)(in);
-}
 
 yaml::Result<TextCombineUpright> read_text_combine_upright(yaml::Input in) {
   const yaml::Node& n = in.node();

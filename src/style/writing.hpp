@@ -9,8 +9,6 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/yaml/choice.hpp"
-
 namespace vornask::style {
 
 enum class WritingMode : std::uint8_t { horizontal_tb, vertical_rl };
@@ -46,14 +44,4 @@ struct TextCombine {
 std::expected<TextCombineUpright, std::string> combine_upright_keyword(std::string_view text);
 // The map form's count: 2, 3 or 4.
 std::expected<TextCombineUpright, std::string> digits_form(std::uint8_t count);
-
-// ---- Readers (both paths) -----------------------------------------------------
-
-inline constexpr platform::yaml::Keywords<WritingMode, 2> read_writing_mode{writing_mode_keywords};
-inline constexpr platform::yaml::Keywords<TextOrientation, 2> read_text_orientation{text_orientation_keywords};
-// Null gives none (the character grid's `writingMode`).
-platform::yaml::Result<std::optional<WritingMode>> read_option_writing_mode(platform::yaml::Input in);
-// A string (`none`, `all`) or the map `{ digits: N }`.
-platform::yaml::Result<TextCombineUpright> read_text_combine_upright(platform::yaml::Input in);
-
 }  // namespace vornask::style

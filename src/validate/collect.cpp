@@ -1,6 +1,7 @@
 #include "validate/collect.hpp"
 
 #include "validate/paths.hpp"
+#include "parse/error.hpp"
 
 namespace vornask::validate {
 
@@ -125,7 +126,9 @@ std::vector<RepeatRef> collect_repeats(const Template& t) {
 
 void check_container_depth(std::span<const Item> items, std::size_t depth, std::string_view path, Diagnostics& out) {
   const auto exceeded = [&](std::string_view at) {
-    out.push(Diagnostic::new_(DiagnosticCode::container_depth_exceeded).arg("max", max_container_depth).with_path(at));
+    out.push(Diagnostic::new_(DiagnosticCode::container_depth_exceeded)
+                 .arg("max", parse::max_container_depth)
+                 .with_path(at));
   };
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Item& item = items[i];
@@ -134,7 +137,7 @@ void check_container_depth(std::span<const Item> items, std::size_t depth, std::
                              item.kind() == ItemKind::repeat_flow;
     if (!holds_items && item.kind() != ItemKind::table) continue;
     const std::vector<NestedList> nested = nested_lists(item, item_path);
-    if (depth <= max_container_depth) {
+    if (depth <= parse::max_container_depth) {
       for (const NestedList& list : nested) check_container_depth(list.items, depth + 1, list.path, out);
       continue;
     }

@@ -21,8 +21,6 @@ using diagnostics::Diagnostics;
 using model::Item;
 using model::Template;
 
-inline constexpr std::size_t max_container_depth = 32;
-
 // An item list held by an item: a container's children, a repeat's cell, a
 // repeat flow's card or the cell of one table column.
 struct NestedList {

@@ -21,12 +21,13 @@ namespace {
 constexpr std::string_view below_minimum = "below minimum";
 constexpr std::string_view above_maximum = "above maximum";
 
+// The schema type a value would have, by its JSON kind.
 std::string_view kind_name(const Value& value) {
-  if (std::holds_alternative<bool>(value.v)) return "boolean";
-  if (std::holds_alternative<std::string>(value.v)) return "string";
-  if (std::holds_alternative<Array>(value.v)) return "array";
-  if (std::holds_alternative<Object>(value.v)) return "object";
-  return "number";
+  if (std::holds_alternative<bool>(value.v)) return SchemaType(SchemaType::boolean).name();
+  if (std::holds_alternative<std::string>(value.v)) return SchemaType(SchemaType::string).name();
+  if (std::holds_alternative<Array>(value.v)) return SchemaType(SchemaType::array).name();
+  if (std::holds_alternative<Object>(value.v)) return SchemaType(SchemaType::object).name();
+  return SchemaType(SchemaType::number).name();
 }
 
 bool is_integer(const Value& value) {
@@ -153,7 +154,7 @@ void check_value(const std::string& key, const Schema& node, const Value& value,
   switch (node.type) {
     case SchemaType::string: {
       const auto* text = std::get_if<std::string>(&value.v);
-      if (text == nullptr) return mismatch(key, "string", value, out);
+      if (text == nullptr) return mismatch(key, node.type.name(), value, out);
       check_length(key, "length", char_count(*text), node, out);
       return check_enum(key, node, value, out);
     }
@@ -166,16 +167,16 @@ void check_value(const std::string& key, const Schema& node, const Value& value,
       return check_enum(key, node, value, out);
     }
     case SchemaType::boolean:
-      if (!std::holds_alternative<bool>(value.v)) return mismatch(key, "boolean", value, out);
+      if (!std::holds_alternative<bool>(value.v)) return mismatch(key, node.type.name(), value, out);
       return check_enum(key, node, value, out);
     case SchemaType::object: {
       const auto* object = std::get_if<Object>(&value.v);
-      if (object == nullptr) return mismatch(key, "object", value, out);
+      if (object == nullptr) return mismatch(key, node.type.name(), value, out);
       return check_object(key, node.required, node.properties, *object, out);
     }
     case SchemaType::array: {
       const auto* array = std::get_if<Array>(&value.v);
-      if (array == nullptr) return mismatch(key, "array", value, out);
+      if (array == nullptr) return mismatch(key, node.type.name(), value, out);
       check_length(key, "items", array->size(), node, out);
       if (!node.items) return;
       for (std::size_t i = 0; i < array->size(); ++i) {

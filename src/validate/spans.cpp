@@ -1,6 +1,5 @@
 #include "validate/spans.hpp"
 
-
 #include "validate/collect.hpp"
 #include "validate/paths.hpp"
 #include "validate/report.hpp"

@@ -7,13 +7,13 @@
 
 #include "engine/fs.hpp"
 #include "engine/locale.hpp"
-#include "engine/temp_tree.hpp"
+#include "support/temp_dir.hpp"
 
 namespace vornask::engine {
 namespace {
 
 namespace stdfs = std::filesystem;
-using vornask::testing::TempTree;
+using vornask::testing::TempDir;
 
 // Sets or clears an environment variable for one test and puts it back.
 class ScopedEnv {
@@ -79,22 +79,22 @@ TEST(SearchDirs, PrimaryFontDir) {
 }
 
 TEST(FindLocaleFile, FirstDirectoryWithTheLowerCasedFileWins) {
-  TempTree t;
+  TempDir t;
   stdfs::path empty = t.dir("empty");
-  stdfs::path second = t.file("second/fr-fr.yml", "id: fr-FR\n");
-  t.file("default/fr-fr.yml", "id: fr-FR\n");
+  stdfs::path second = t.write("second/fr-fr.yml", "id: fr-FR\n");
+  t.write("default/fr-fr.yml", "id: fr-FR\n");
   t.dir("shadow/fr-fr.yml");  // a directory of that name is not a pack file
-  const Dirs dirs = {t.root() / "missing", empty, t.root() / "shadow", t.root() / "second", t.root() / "default"};
+  const Dirs dirs = {t.path() / "missing", empty, t.path() / "shadow", t.path() / "second", t.path() / "default"};
   EXPECT_EQ(find_locale_file("fr-FR", dirs), second);
   EXPECT_EQ(find_locale_file("FR-fr", dirs), second);
   EXPECT_EQ(find_locale_file("de-DE", dirs), std::nullopt);
 }
 
 TEST(FindLocaleFile, AnInvalidIdNeverBecomesAPath) {
-  TempTree t;
-  t.file("packs/x.yml", "id: x\n");
-  t.file("x.yml", "id: x\n");
-  const Dirs dirs = {t.root() / "packs"};
+  TempDir t;
+  t.write("packs/x.yml", "id: x\n");
+  t.write("x.yml", "id: x\n");
+  const Dirs dirs = {t.path() / "packs"};
   EXPECT_EQ(find_locale_file("../x", dirs), std::nullopt);
   EXPECT_EQ(find_locale_file("", dirs), std::nullopt);
   EXPECT_NE(find_locale_file("x", dirs), std::nullopt);

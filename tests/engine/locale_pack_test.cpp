@@ -4,13 +4,13 @@
 #include <string>
 
 #include "engine/fs.hpp"
-#include "engine/temp_tree.hpp"
+#include "support/temp_dir.hpp"
 
 namespace vornask::engine {
 namespace {
 
 namespace stdfs = std::filesystem;
-using vornask::testing::TempTree;
+using vornask::testing::TempDir;
 
 std::string failure(std::string_view id, const Dirs& dirs) {
   auto pack = load_locale_pack(id, dirs);
@@ -47,29 +47,29 @@ TEST(LocalePack, AnUnknownLocaleWithoutAFileNamesEverySearchedDirectory) {
 }
 
 TEST(LocalePack, AFileForABuiltInLocaleIsMergedOverIt) {
-  TempTree d;
-  d.file("first/ja-jp.yml", "currencyDefault: EUR\n");
-  d.file("second/ja-jp.yml", "currencyDefault: USD\n");
-  auto pack = load_locale_pack("JA-jp", {d.dir("empty"), d.root() / "second", d.root() / "first"});
+  TempDir d;
+  d.write("first/ja-jp.yml", "currencyDefault: EUR\n");
+  d.write("second/ja-jp.yml", "currencyDefault: USD\n");
+  auto pack = load_locale_pack("JA-jp", {d.dir("empty"), d.path() / "second", d.path() / "first"});
   ASSERT_TRUE(pack) << pack.error().message();
   EXPECT_EQ(pack->currency_default, "USD");
   EXPECT_FALSE(pack->weekdays_short.empty());
 }
 
 TEST(LocalePack, APackTheReaderRefusesIsAPackError) {
-  TempTree d;
-  d.file("packs/ja-jp.yml", "currencyDefault: [\n");
-  std::string message = failure("ja-JP", {d.root() / "packs"});
+  TempDir d;
+  d.write("packs/ja-jp.yml", "currencyDefault: [\n");
+  std::string message = failure("ja-JP", {d.path() / "packs"});
   EXPECT_EQ(message.rfind("failed to parse locale pack: ", 0), 0u) << message;
-  d.file("other/fr-fr.yml", "just text\n");
-  message = failure("fr-FR", {d.root() / "other"});
+  d.write("other/fr-fr.yml", "just text\n");
+  message = failure("fr-FR", {d.path() / "other"});
   EXPECT_EQ(message.rfind("failed to parse locale pack: ", 0), 0u) << message;
 }
 
 TEST(LocalePack, AFoundFileThatCannotBeReadNamesItsPath) {
-  TempTree d;
-  stdfs::path file = d.file("packs/fr-fr.yml", "id: fr-FR\n\xff\n");
-  std::string message = failure("fr-FR", {d.root() / "packs"});
+  TempDir d;
+  stdfs::path file = d.write("packs/fr-fr.yml", "id: fr-FR\n\xff\n");
+  std::string message = failure("fr-FR", {d.path() / "packs"});
   EXPECT_EQ(message.rfind("failed to read " + file.string() + ": ", 0), 0u) << message;
 }
 

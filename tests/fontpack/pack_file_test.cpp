@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "formatter/temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace vornask::fontpack {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 using Kind = IoError::Kind;
 
 TEST(ReadPackFile, ReturnsValidTextWhole) {
-  const formatter::testing::TempDir dir;
+  const vornask::testing::TempDir dir;
   const auto path = dir.write("pack.yml", "id: x\nname: \xE6\x97\xA5\n");
   EXPECT_EQ(read_pack_file(path), "id: x\nname: \xE6\x97\xA5\n");
   // A link to a regular file reads as the file.
@@ -21,7 +21,7 @@ TEST(ReadPackFile, ReturnsValidTextWhole) {
 }
 
 TEST(ReadPackFile, RefusesWhatIsNoPackText) {
-  const formatter::testing::TempDir dir;
+  const vornask::testing::TempDir dir;
   std::filesystem::create_directory(dir.path() / "sub");
 
   auto out = read_pack_file(dir.path() / "sub");
@@ -40,7 +40,7 @@ TEST(ReadPackFile, RefusesWhatIsNoPackText) {
 }
 
 TEST(ReadPackFile, HoldsTheInputCap) {
-  const formatter::testing::TempDir dir;
+  const vornask::testing::TempDir dir;
   const auto at_cap = dir.write("at_cap.yml", std::string(fontpack::pack_input_cap, 'a'));
   const auto out = read_pack_file(at_cap);
   ASSERT_TRUE(out);

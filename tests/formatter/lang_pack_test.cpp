@@ -6,7 +6,7 @@
 #include <string>
 
 #include "formatter/lang/builtin.hpp"
-#include "temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace vornask::formatter {
 namespace {
@@ -247,7 +247,7 @@ TEST(FromYamlStr, RefusalsNameTheFailingKey) {
 }
 
 TEST(LoadPack, ReportsTheFileThatCannotBeRead) {
-  const formatter::testing::TempDir dir;
+  const vornask::testing::TempDir dir;
   const auto loaded = LangPack::load(dir.write("fr-FR.yml", "id: fr-FR\n"));
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->id, "fr-FR");

@@ -110,10 +110,10 @@ TEST(LengthEquality, FormUnitAndNumber) {
 }
 
 TEST(LengthTryFrom, NumberOrText) {
-  using vornask::geometry::LengthRepr;
-  EXPECT_EQ(Length::try_from(LengthRepr{7.5}).value(), Length::pt(7.5));
-  EXPECT_EQ(Length::try_from(LengthRepr{std::string("1in")}).value(), Length::physical(1, PhysicalUnit::In));
-  EXPECT_EQ(Length::try_from(LengthRepr{HUGE_VAL}).error(), "length value inf is not finite");
+  using vornask::geometry::NumberOrText;
+  EXPECT_EQ(Length::try_from(NumberOrText{7.5}).value(), Length::pt(7.5));
+  EXPECT_EQ(Length::try_from(NumberOrText{std::string("1in")}).value(), Length::physical(1, PhysicalUnit::In));
+  EXPECT_EQ(Length::try_from(NumberOrText{HUGE_VAL}).error(), "length value inf is not finite");
 }
 
 TEST(NumberText, ShortestPlainDigits) {

@@ -6,7 +6,8 @@
 #include "geometry/box_model.hpp"
 #include "geometry/page.hpp"
 #include "geometry/point_spec.hpp"
-#include "yaml_read.hpp"
+#include "support/yaml_read.hpp"
+#include "geometry/readers.hpp"
 
 namespace {
 
@@ -14,9 +15,9 @@ using namespace vornask;
 using geometry::OptBox;
 using geometry::Length;
 using geometry::PhysicalUnit;
-using vornask::test::message_of;
-using vornask::test::Path;
-using vornask::test::read_yaml;
+using vornask::testing::message_of;
+using vornask::testing::Path;
+using vornask::testing::read_yaml;
 
 const std::string kLengthRepr = "data did not match any variant of untagged enum LengthRepr";
 const std::string kLengthTail = ": expected a number (pt) or a `%`/`pt`/`mm`/`cm`/`in`/`em`/`rem` suffixed string";
@@ -47,9 +48,7 @@ TEST(ReadLength, SameOnBothPaths) {
     for (const auto& [text, message] : refused) {
       EXPECT_EQ(message_of(read_yaml(text, &geometry::read_length, path)), message) << text << " on " << path_name(path);
     }
-    EXPECT_EQ(read_yaml("~", &geometry::read_option_length, path).value(), std::nullopt);
-    EXPECT_EQ(read_yaml("", &geometry::read_option_length, path).value(), std::nullopt);
-    EXPECT_EQ(message_of(read_yaml("false", &geometry::read_option_length, path)), kLengthRepr);
+    EXPECT_EQ(message_of(read_yaml("false", &geometry::read_length, path)), kLengthRepr);
   }
 }
 
@@ -226,7 +225,6 @@ TEST(ReadOptBox, RecordForms) {
       {"{w: true, X: 1, padding: -1}", kLengthRepr},
   };
   for (const auto& [text, message] : cases) EXPECT_EQ(box_error(text), message) << text;
-  EXPECT_EQ(read_yaml("~", &geometry::read_option_opt_box, Path::buffer).value(), std::nullopt);
 }
 
 TEST(ReadBoxSpec, AllFourRequired) {
@@ -245,7 +243,6 @@ TEST(ReadBoxSpec, AllFourRequired) {
       {"5", "invalid type: integer `5`, expected struct BoxSpec"},
   };
   for (const auto& [text, message] : cases) EXPECT_EQ(message_of(read(text)), message) << text;
-  EXPECT_EQ(read_yaml("", &geometry::read_option_box_spec, Path::buffer).value(), std::nullopt);
 }
 
 TEST(ReadPointSpec, CoordinatesOrAnchor) {
@@ -288,7 +285,7 @@ TEST(ReadPointSpec, CoordinatesOrAnchor) {
 }
 
 // The page is read on the stream.
-auto page(std::string_view text) { return read_yaml(text, &geometry::read_page_spec_tracked, Path::stream); }
+auto page(std::string_view text) { return read_yaml(text, &geometry::read_page_spec, Path::stream); }
 
 TEST(ReadPageMargin, Forms) {
   using geometry::PageMargin;
@@ -414,7 +411,7 @@ TEST(ReadPageSpec, FailuresCarryTheirPath) {
   auto in_template = [](std::string_view text) {
     auto doc = vornask::platform::yaml::parse(text);
     EXPECT_TRUE(doc.has_value());
-    return vornask::platform::yaml::read_stream(*doc, vornask::platform::yaml::map(&geometry::read_page_spec_tracked));
+    return vornask::platform::yaml::read_stream(*doc, vornask::platform::yaml::map(&geometry::read_page_spec));
   };
   auto size = in_template("page:\n  size: B6\n");
   ASSERT_FALSE(size.has_value());

@@ -69,18 +69,18 @@ TEST(GridTrackEquality, ByAlternativeAndPayload) {
 }
 
 TEST(FlexBasisForm, NumbersAndTexts) {
-  using geometry::BasisRepr;
+  using geometry::NumberOrText;
   using geometry::flex_basis_try_from;
   using geometry::FlexBasis;
-  EXPECT_EQ(flex_basis_try_from(BasisRepr{0.0}).value(), FlexBasis::Zero);
-  EXPECT_EQ(flex_basis_try_from(BasisRepr{-0.0}).value(), FlexBasis::Zero);
-  EXPECT_EQ(flex_basis_try_from(BasisRepr{std::string(" content\u3000")}).value(), FlexBasis::Content);
-  EXPECT_EQ(flex_basis_try_from(BasisRepr{12.0}).error(),
+  EXPECT_EQ(flex_basis_try_from(NumberOrText{0.0}).value(), FlexBasis::Zero);
+  EXPECT_EQ(flex_basis_try_from(NumberOrText{-0.0}).value(), FlexBasis::Zero);
+  EXPECT_EQ(flex_basis_try_from(NumberOrText{std::string(" content\u3000")}).value(), FlexBasis::Content);
+  EXPECT_EQ(flex_basis_try_from(NumberOrText{12.0}).error(),
             "invalid `flexBasis` 12: expected `content` or 0 (use `w` for a fixed width)");
-  EXPECT_EQ(flex_basis_try_from(BasisRepr{0.25}).error(),
+  EXPECT_EQ(flex_basis_try_from(NumberOrText{0.25}).error(),
             "invalid `flexBasis` 0.25: expected `content` or 0 (use `w` for a fixed width)");
-  EXPECT_EQ(flex_basis_try_from(BasisRepr{std::string(" 0 ")}).error(), "invalid `flexBasis` `0`: expected `content` or 0");
-  EXPECT_EQ(flex_basis_try_from(BasisRepr{std::string("Content")}).error(),
+  EXPECT_EQ(flex_basis_try_from(NumberOrText{std::string(" 0 ")}).error(), "invalid `flexBasis` `0`: expected `content` or 0");
+  EXPECT_EQ(flex_basis_try_from(NumberOrText{std::string("Content")}).error(),
             "invalid `flexBasis` `Content`: expected `content` or 0");
 }
 

@@ -8,6 +8,7 @@
 #include "model/template.hpp"
 #include "platform/yaml/node.hpp"
 #include "platform/yaml/read.hpp"
+#include "model/readers.hpp"
 
 namespace vornask::model {
 namespace {

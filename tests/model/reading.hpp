@@ -11,6 +11,7 @@
 #include "model/template.hpp"
 #include "platform/yaml/node.hpp"
 #include "platform/yaml/read.hpp"
+#include "model/readers.hpp"
 
 namespace vornask::model::testing {
 
@@ -29,7 +30,7 @@ inline Failure failure_of(const yaml::Error& e) { return {e.message(), e.tracked
 
 // The template read from `text`; fails the test when it does not read.
 inline Template read_ok(std::string_view text) {
-  auto r = read_template_tracked(text);
+  auto r = yaml::from_text(text, read_template);
   if (!r) {
     ADD_FAILURE() << "unexpected failure: " << r.error().text() << "\n" << text;
     return Template{};
@@ -39,7 +40,7 @@ inline Template read_ok(std::string_view text) {
 
 // The failure of reading `text`; fails the test when it reads.
 inline Failure read_fails(std::string_view text) {
-  auto r = read_template_tracked(text);
+  auto r = yaml::from_text(text, read_template);
   if (r) {
     ADD_FAILURE() << "read unexpectedly:\n" << text;
     return {};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/reading.hpp"
+#include "model/readers.hpp"
 
 namespace vornask::model {
 namespace {
@@ -196,11 +197,11 @@ TEST(TemplateRead, BodyFailuresAreRecordedAtTheBody) {
 
 TEST(TemplateRead, BufferedFailuresArePlacedAtTheEnclosingNode) {
   // Inside the body: the sections mapping; inside a band item: the band's list.
-  auto body = read_template_tracked("sections:\n  body:\n    type: flow\n    gapp: 1\n");
+  auto body = platform::yaml::from_text("sections:\n  body:\n    type: flow\n    gapp: 1\n", read_template);
   ASSERT_FALSE(body);
   EXPECT_EQ(body.error().text(),
             "sections: unknown field `gapp`, expected one of `box`, `gap`, `items` at line 2 column 3");
-  auto band = read_template_tracked("sections:\n  header:\n    items:\n      - {type: rect}\n  body: {type: flow}\n");
+  auto band = platform::yaml::from_text("sections:\n  header:\n    items:\n      - {type: rect}\n  body: {type: flow}\n", read_template);
   ASSERT_FALSE(band);
   EXPECT_EQ(band.error().tracked_path(), "sections.header.items[0]");
   EXPECT_EQ(band.error().text(), "sections.header.items: missing field `box` at line 4 column 7");

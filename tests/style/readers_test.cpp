@@ -6,16 +6,17 @@
 
 #include "style/line_style.hpp"
 #include "style/style.hpp"
-#include "yaml_read.hpp"
+#include "support/yaml_read.hpp"
+#include "style/readers.hpp"
 
 namespace {
 
 using namespace vornask;
 using geometry::Length;
 using style::Style;
-using vornask::test::message_of;
-using vornask::test::Path;
-using vornask::test::read_yaml;
+using vornask::testing::message_of;
+using vornask::testing::Path;
+using vornask::testing::read_yaml;
 
 constexpr Path kBoth[] = {Path::stream, Path::buffer};
 
@@ -334,7 +335,7 @@ TEST(ReadStyleMap, NamedStylesOnTheStream) {
   auto styles = [](std::string_view text) {
     auto doc = yaml::parse(text);
     EXPECT_TRUE(doc.has_value());
-    return yaml::read_stream(*doc, yaml::map(&style::read_style_map_tracked));
+    return yaml::read_stream(*doc, yaml::map(&style::read_style_map));
   };
   auto ok = styles("styles:\n  title: {fontSize: 12, fontFamily: 123}\n  plain:\n");
   ASSERT_TRUE(ok.has_value()) << message_of(ok);
@@ -363,20 +364,8 @@ TEST(ReadStyleMap, NamedStylesOnTheStream) {
   EXPECT_EQ(message_of(styles("styles: ~\n")), "invalid type: unit value, expected a map");
   EXPECT_EQ(message_of(styles("styles: [a]\n")), "invalid type: sequence, expected a map");
 
-  for (const char* text : {"", "~", "null", "NULL"}) {
-    EXPECT_EQ(read_yaml(text, &style::read_option_style_tracked, Path::stream).value(), std::nullopt) << text;
-  }
-  EXPECT_EQ(message_of(read_yaml("[]", &style::read_option_style_tracked, Path::stream)),
+  EXPECT_EQ(message_of(read_yaml("[]", &style::read_style, Path::stream)),
             "invalid type: sequence, expected struct Style");
-}
-
-TEST(ReadStyleElement, NextElementOrNone) {
-  auto doc = vornask::platform::yaml::parse("[{fontSize: 3}, ~]");
-  ASSERT_TRUE(doc.has_value());
-  const vornask::platform::yaml::Input seq(doc->root(), vornask::platform::yaml::Source::buffer, nullptr, true);
-  EXPECT_EQ(style::read_style_element(seq, 0).value()->font_size, Length::pt(3));
-  EXPECT_EQ(message_of(style::read_style_element(seq, 1)), "invalid type: unit value, expected struct Style");
-  EXPECT_EQ(style::read_style_element(seq, 2).value(), std::nullopt);
 }
 
 TEST(ReadLineStyle, RecordForms) {

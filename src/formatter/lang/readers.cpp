@@ -6,7 +6,6 @@ namespace vornask::formatter {
 
 namespace {
 
-
 // The nested records of a pack skip keys they do not know, except the era
 // and fonts records, which refuse them.
 constexpr auto number_spec = yaml::record<NumberSpec>(
@@ -46,7 +45,7 @@ constexpr auto era_spec = yaml::record<EraSpec>("EraSpec", yaml::required("name"
                                                      yaml::required("start", &EraSpec::start, era_date));
 
 constexpr auto locale_fonts = yaml::record<fontpack::LocaleFonts>(
-    "LocaleFonts", yaml::required("uses", &fontpack::LocaleFonts::uses, seq_value(fontpack::deserialize_uses)),
+    "LocaleFonts", yaml::required("uses", &fontpack::LocaleFonts::uses, seq_value(fontpack::read_uses)),
     yaml::required("default", &fontpack::LocaleFonts::default_, yaml::text_value),
     yaml::defaulted("fallback", &fontpack::LocaleFonts::fallback, seq_value(yaml::list(yaml::text_value))));
 

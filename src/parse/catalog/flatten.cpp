@@ -2,7 +2,6 @@
 
 namespace vornask::parse {
 
-
 std::string join(std::string_view parent, std::string_view key) {
   std::string out;
   out.reserve(parent.size() + 1 + key.size());

@@ -6,7 +6,6 @@
 
 namespace vornask::parse {
 
-
 namespace {
 
 constexpr std::string_view retired_groups =

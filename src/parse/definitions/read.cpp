@@ -21,8 +21,7 @@ struct JsonReader {
   }
 };
 
-constexpr auto schema_type_keywords = yaml::keywords<SchemaTypeValue>("string", "number", "integer", "boolean",
-                                                                         "object", "array");
+constexpr auto schema_type_keywords = yaml::Keywords<SchemaTypeValue, SchemaType::names.size()>{SchemaType::names};
 
 // A collection in place of the keyword names the enumeration it expected.
 struct SchemaTypeReader {
@@ -95,7 +94,6 @@ constexpr auto definitions_record = yaml::record<Definitions>(
 }  // namespace
 
 yaml::Result<Definitions> DefinitionsReader::operator()(yaml::Input in) const { return definitions_record(in); }
-
 
 yaml::Result<Schema> SchemaReader::operator()(yaml::Input in) const { return schema_record(in); }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/yaml/yaml.hpp"
+#include "support/yaml_read.hpp"
 
 namespace mini {
 
@@ -150,21 +151,18 @@ inline constexpr auto template_record = y::record<Template>(
     y::optional("name", &Template::name, y::text), y::defaulted("styles", &Template::styles, y::map(style_record)),
     y::required("sections", &Template::sections, sections_record));
 
-// Reading helpers of the tests: the stream from the text's root, a buffered
-// copy of the root, and the generic tree.
+// The reading paths of the tests, through the shared helper.
 template <class R>
 y::Result<y::value_of<R>> stream(std::string_view text, const R& reader) {
-  return y::from_text(text, reader);
+  return vornask::testing::read_yaml(text, reader, vornask::testing::Path::stream);
 }
 template <class R>
 y::Result<y::value_of<R>> buffered(std::string_view text, const R& reader) {
-  return y::from_text(text, [&](y::Input in) { return y::read_buffered(in, reader); });
+  return vornask::testing::read_yaml(text, reader, vornask::testing::Path::buffer);
 }
 template <class R>
 y::Result<y::value_of<R>> tree(std::string_view text, const R& reader) {
-  auto doc = y::parse(text);
-  if (!doc) return y::fail(std::move(doc.error()));
-  return y::read_tree(doc->root(), reader);
+  return vornask::testing::read_yaml(text, reader, vornask::testing::Path::tree);
 }
 
 // The failure's completed text, or "ok".

@@ -16,6 +16,9 @@
 #include "platform/yaml/choice.hpp"
 #include "platform/yaml/read.hpp"
 #include "platform/yaml/record.hpp"
+#include "geometry/readers.hpp"
+#include "style/readers.hpp"
+#include "model/readers.hpp"
 
 namespace vornask::model {
 
@@ -80,7 +83,7 @@ constexpr auto style() {
 }
 template <class T>
 constexpr auto link() {
-  return yaml::optional("link", &T::link, read_option_link);
+  return yaml::optional("link", &T::link, read_link);
 }
 
 }  // namespace vornask::model

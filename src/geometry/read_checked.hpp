@@ -8,6 +8,7 @@
 #include <utility>
 #include <variant>
 
+#include "geometry/length.hpp"
 #include "platform/yaml/choice.hpp"
 #include "platform/yaml/read.hpp"
 
@@ -31,7 +32,6 @@ auto lift(std::expected<T, std::string> r, const F& f) -> yaml::Result<std::invo
 
 // The untagged choice of a YAML number or a YAML string (the written forms
 // of lengths, flex bases and grid tracks), named in its refusal.
-using NumberOrText = std::variant<double, std::string>;
 constexpr auto number_or_text(std::string_view name) {
   return yaml::untagged<NumberOrText>(name, yaml::f64, yaml::text);
 }

@@ -9,14 +9,14 @@
 #include <string>
 #include <string_view>
 
-namespace vornask::formatter::testing {
+namespace vornask::testing {
 
 class TempDir {
  public:
   TempDir() {
     std::random_device rd;
     path_ = std::filesystem::temp_directory_path() /
-            ("vornask-fmt-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+            ("vornask-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
     std::filesystem::create_directories(path_);
   }
   TempDir(const TempDir&) = delete;
@@ -28,6 +28,13 @@ class TempDir {
 
   const std::filesystem::path& path() const { return path_; }
 
+  // The directory `relative`, created with its parents.
+  std::filesystem::path dir(const std::filesystem::path& relative) const {
+    std::filesystem::create_directories(path_ / relative);
+    return path_ / relative;
+  }
+
+  // The file `relative` holding `content`, created with its directories.
   std::filesystem::path write(const std::filesystem::path& relative, std::string_view content) const {
     const auto file = path_ / relative;
     std::filesystem::create_directories(file.parent_path());
@@ -39,4 +46,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace vornask::formatter::testing
+}  // namespace vornask::testing
