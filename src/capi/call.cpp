@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <optional>
 
-#include "engine/operations.hpp"
-#include "engine/request.hpp"
+#include "pipeline/operations.hpp"
+#include "pipeline/request.hpp"
 #include "platform/base/overloaded.hpp"
 #include "platform/utf8/utf8.hpp"
 
@@ -38,7 +38,7 @@ std::optional<Failure> check(std::initializer_list<Required> args) {
 
 // An engine outcome as the boundary hands it out. A refused document is the
 // operation's own answer: status 0, with its failed handle.
-Outcome finish(engine::Outcome outcome) {
+Outcome finish(pipeline::Outcome outcome) {
   if (!outcome) {
     Failure failure = Failure::of(std::move(outcome.error()));
     if (std::holds_alternative<Failure::Document>(failure.variant)) {
@@ -64,19 +64,19 @@ Outcome run_document(const DocumentCall& call) {
   Bytes bytes;
   if (auto f = check({{call.request, "request", caps::request, &bytes}})) return std::unexpected(std::move(*f));
   if (auto f = check_utf8(bytes, "request")) return std::unexpected(std::move(*f));
-  auto request = engine::Request::parse(as_text(bytes));
+  auto request = pipeline::Request::parse(as_text(bytes));
   if (!request) {
     return std::unexpected(Failure(std::move(request.error())));
   }
   switch (call.op) {
     case DocumentOp::render:
-      return finish(engine::render(*request));
+      return finish(pipeline::render(*request));
     case DocumentOp::preview:
-      return finish(engine::preview(*request));
+      return finish(pipeline::preview(*request));
     case DocumentOp::validate:
       break;
   }
-  return finish(engine::validate(*request));
+  return finish(pipeline::validate(*request));
 }
 
 Outcome run_sign(const SignCall& call) {
@@ -95,7 +95,7 @@ Outcome run_sign(const SignCall& call) {
     }
     passphrase = given;
   }
-  return finish(engine::sign(pdf, key, certificate, passphrase));
+  return finish(pipeline::sign(pdf, key, certificate, passphrase));
 }
 
 // The two steps of external signing share their checks; the algorithm's
@@ -124,13 +124,13 @@ std::expected<TwoStep, Failure> check_two_step(RawArg pdf, RawArg certificate, R
 Outcome run_sign_prepare(const SignPrepareCall& call) {
   auto s = check_two_step(call.pdf, call.certificate, call.algorithm, nullptr);
   if (!s) return std::unexpected(std::move(s.error()));
-  return finish(engine::sign_prepare(s->pdf, s->certificate, as_text(s->algorithm)));
+  return finish(pipeline::sign_prepare(s->pdf, s->certificate, as_text(s->algorithm)));
 }
 
 Outcome run_sign_complete(const SignCompleteCall& call) {
   auto s = check_two_step(call.pdf, call.certificate, call.algorithm, &call.signature);
   if (!s) return std::unexpected(std::move(s.error()));
-  return finish(engine::sign_complete(s->pdf, s->certificate, as_text(s->algorithm), s->signature));
+  return finish(pipeline::sign_complete(s->pdf, s->certificate, as_text(s->algorithm), s->signature));
 }
 
 Outcome run_verify(const VerifyCall& call) {
@@ -138,14 +138,14 @@ Outcome run_verify(const VerifyCall& call) {
   if (auto f = check({{call.pdf, "pdf", caps::pdf, &pdf}, {call.anchors, "anchors", caps::pem, &anchors}})) {
     return std::unexpected(std::move(*f));
   }
-  return finish(engine::verify(pdf, anchors));
+  return finish(pipeline::verify(pdf, anchors));
 }
 
 }  // namespace
 
 Outcome dispatch(const Call& call) {
   return std::visit(platform::Overloaded{
-                        [](const EngineInfoCall&) { return finish(engine::engine_info()); },
+                        [](const EngineInfoCall&) { return finish(pipeline::engine_info()); },
                         [](const DocumentCall& c) { return run_document(c); },
                         [](const SignCall& c) { return run_sign(c); },
                         [](const SignPrepareCall& c) { return run_sign_prepare(c); },

@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "capi/guard.hpp"
-#include "engine/outcome.hpp"
+#include "pipeline/outcome.hpp"
 
 namespace vornask::capi {
 
@@ -28,7 +28,7 @@ struct RawArg {
   std::size_t len = 0;
 };
 
-using Bytes = engine::ByteView;
+using Bytes = pipeline::ByteView;
 
 enum class DocumentOp : std::uint8_t { validate, render, preview };
 

@@ -23,7 +23,7 @@ Failure Failure::document(std::string_view step, std::string diagnostics) {
   return Document{std::move(diagnostics), step};
 }
 
-Failure Failure::of(engine::Failure failure) {
+Failure Failure::of(pipeline::Failure failure) {
   return std::visit([](auto&& f) { return Failure(std::move(f)); }, std::move(failure));
 }
 

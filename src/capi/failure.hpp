@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "capi/result.hpp"
-#include "engine/outcome.hpp"
+#include "pipeline/outcome.hpp"
 
 namespace vornask::capi {
 
@@ -22,18 +22,18 @@ struct Failure {
   struct InvalidUtf8 {
     std::string_view name;
   };
-  using InvalidRequest = engine::InvalidRequest;
+  using InvalidRequest = pipeline::InvalidRequest;
   struct TooLarge {
     std::string_view name;
     std::size_t length;
     std::size_t cap;
   };
-  using OutOfRange = engine::OutOfRange;
+  using OutOfRange = pipeline::OutOfRange;
   struct Panic {
     std::string message;
   };
-  using Host = engine::StageFailure;
-  using Document = engine::Refused;
+  using Host = pipeline::StageFailure;
+  using Document = pipeline::Refused;
 
   using Variant = std::variant<NullArgument, InvalidUtf8, InvalidRequest, TooLarge, OutOfRange, Panic, Host, Document>;
 
@@ -44,7 +44,7 @@ struct Failure {
   Failure(V&& v) : variant(std::forward<V>(v)) {}
 
   // The failure of an engine operation.
-  static Failure of(engine::Failure failure);
+  static Failure of(pipeline::Failure failure);
   // A failure of a stage, whose message is the stage error's display text.
   static Failure host(std::string_view step, std::string_view kind, std::string message);
   // A refused document; `diagnostics` is the diagnostics JSON of the list.

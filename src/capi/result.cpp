@@ -2,7 +2,7 @@
 
 #include <utility>
 
-VornaskResult VornaskResult::of(vornask::engine::Output output) {
+VornaskResult VornaskResult::of(vornask::pipeline::Output output) {
   VornaskResult r;
   r.pdf_bytes = std::move(output.pdf);
   r.pages = std::move(output.pages);

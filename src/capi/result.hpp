@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/outcome.hpp"
+#include "pipeline/outcome.hpp"
 
 struct VornaskResult {
   using Bytes = std::vector<std::uint8_t>;
@@ -19,7 +19,7 @@ struct VornaskResult {
   std::uint32_t success = 0;
 
   // The record of an operation that finished.
-  static VornaskResult of(vornask::engine::Output output);
+  static VornaskResult of(vornask::pipeline::Output output);
   // Builders; each leaves the parts it does not name empty.
   static VornaskResult pdf(Bytes pdf, std::string diagnostics);
   static VornaskResult json_and_diagnostics(std::string json, std::string diagnostics);

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-namespace vornask::engine {
+namespace vornask::pipeline {
 
 using Bytes = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
@@ -50,4 +50,4 @@ struct Refused {
 using Failure = std::variant<InvalidRequest, OutOfRange, StageFailure, Refused>;
 using Outcome = std::expected<Output, Failure>;
 
-}  // namespace vornask::engine
+}  // namespace vornask::pipeline

@@ -12,7 +12,7 @@
 
 #include "formatter/lang/lang.hpp"
 
-namespace vornask::engine {
+namespace vornask::pipeline {
 
 using formatter::LangPack;
 using formatter::LangPackError;
@@ -49,4 +49,4 @@ struct LocaleError {
 // other id needs `content` as a whole pack.
 std::expected<LangPack, LocaleError> load_pack(std::string_view id, std::optional<std::string_view> content);
 
-}  // namespace vornask::engine
+}  // namespace vornask::pipeline

@@ -1,11 +1,11 @@
-#include "engine/request.hpp"
+#include "pipeline/request.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-namespace vornask::engine {
+namespace vornask::pipeline {
 namespace {
 
 std::string refusal(std::string_view text) {
@@ -186,4 +186,4 @@ TEST(RequestAccessors, AssetPolicy) {
 }
 
 }  // namespace
-}  // namespace vornask::engine
+}  // namespace vornask::pipeline

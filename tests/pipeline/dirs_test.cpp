@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/fs.hpp"
-#include "engine/locale.hpp"
+#include "pipeline/fs.hpp"
+#include "pipeline/locale.hpp"
 #include "support/temp_dir.hpp"
 
-namespace vornask::engine {
+namespace vornask::pipeline {
 namespace {
 
 namespace stdfs = std::filesystem;
@@ -120,4 +120,4 @@ TEST(LocaleId, RequestThenTemplateThenDefault) {
 }
 
 }  // namespace
-}  // namespace vornask::engine
+}  // namespace vornask::pipeline

@@ -7,7 +7,7 @@
 
 #include "diagnostics/diagnostic.hpp"
 
-namespace vornask::engine {
+namespace vornask::pipeline {
 
 // The validate road: the texts parsed in the order definitions, template,
 // params, a fatal parse error standing as its one diagnostic, else the
@@ -16,4 +16,4 @@ diagnostics::Diagnostics validate_strings(const std::optional<std::string>& defi
                                           std::string_view template_text,
                                           const std::optional<std::string>& params);
 
-}  // namespace vornask::engine
+}  // namespace vornask::pipeline

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/fs.hpp"
+#include "pipeline/fs.hpp"
 #include "support/temp_dir.hpp"
 
-namespace vornask::engine {
+namespace vornask::pipeline {
 namespace {
 
 namespace stdfs = std::filesystem;
@@ -81,4 +81,4 @@ TEST(LocalePack, BuiltInLocalesNeedNoFile) {
 }
 
 }  // namespace
-}  // namespace vornask::engine
+}  // namespace vornask::pipeline

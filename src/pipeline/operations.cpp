@@ -1,12 +1,12 @@
-#include "engine/operations.hpp"
+#include "pipeline/operations.hpp"
 
 #include <utility>
 
 #include "diagnostics/json.hpp"
-#include "engine/engine_info.hpp"
-#include "engine/sources.hpp"
+#include "pipeline/engine_info.hpp"
+#include "pipeline/sources.hpp"
 
-namespace vornask::engine {
+namespace vornask::pipeline {
 
 StageFailure not_built(std::string_view step, std::string_view operation) {
   std::string message = "the `";
@@ -59,4 +59,4 @@ Outcome sign_complete(ByteView, ByteView, std::string_view, ByteView) {
 }
 Outcome verify(ByteView, ByteView) { return std::unexpected(not_built("verify", "verify")); }
 
-}  // namespace vornask::engine
+}  // namespace vornask::pipeline

@@ -1,11 +1,11 @@
-#include "engine/engine_info.hpp"
+#include "pipeline/engine_info.hpp"
 
 #include <array>
 
-#include "engine/locale.hpp"
+#include "pipeline/locale.hpp"
 #include "platform/json/json.hpp"
 
-namespace vornask::engine {
+namespace vornask::pipeline {
 
 namespace {
 
@@ -60,7 +60,7 @@ platform::json::Array texts(std::span<const std::string_view> items) {
 
 }  // namespace
 
-EngineInfo EngineInfo::current() { return EngineInfo{engine_version, capability_names, engine::builtin_locales}; }
+EngineInfo EngineInfo::current() { return EngineInfo{engine_version, capability_names, pipeline::builtin_locales}; }
 
 std::string EngineInfo::to_json() const {
   platform::json::Object o;
@@ -70,4 +70,4 @@ std::string EngineInfo::to_json() const {
   return platform::json::write(platform::json::Value(std::move(o)));
 }
 
-}  // namespace vornask::engine
+}  // namespace vornask::pipeline

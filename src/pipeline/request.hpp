@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/asset_policy.hpp"
-#include "engine/outcome.hpp"
+#include "pipeline/asset_policy.hpp"
+#include "pipeline/outcome.hpp"
 
-namespace vornask::engine {
+namespace vornask::pipeline {
 
 // Fields are named as the request's keys.
 struct Request {
@@ -42,4 +42,4 @@ struct Request {
   std::expected<AssetPolicy, InvalidRequest> asset_policy() const;
 };
 
-}  // namespace vornask::engine
+}  // namespace vornask::pipeline

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace vornask::engine {
+namespace vornask::pipeline {
 
 struct AssetPolicy {
   std::vector<std::string> allow_dynamic;  // item ids allowed inline image content from params
@@ -20,4 +20,4 @@ struct AssetPolicy {
   bool bundled_only = false;
 };
 
-}  // namespace vornask::engine
+}  // namespace vornask::pipeline

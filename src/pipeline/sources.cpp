@@ -1,11 +1,11 @@
-#include "engine/sources.hpp"
+#include "pipeline/sources.hpp"
 
 #include "parse/definitions/definitions.hpp"
 #include "parse/params.hpp"
 #include "parse/parse_template.hpp"
 #include "validate/validate.hpp"
 
-namespace vornask::engine {
+namespace vornask::pipeline {
 
 namespace {
 
@@ -37,4 +37,4 @@ diagnostics::Diagnostics validate_strings(const std::optional<std::string>& defi
   return validate::validate(defs ? &*defs : nullptr, *tmpl, data ? &*data : nullptr);
 }
 
-}  // namespace vornask::engine
+}  // namespace vornask::pipeline

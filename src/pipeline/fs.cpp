@@ -1,4 +1,4 @@
-#include "engine/fs.hpp"
+#include "pipeline/fs.hpp"
 
 #include <cstdlib>
 #include <system_error>
@@ -7,7 +7,7 @@
 #include "platform/base/ascii.hpp"
 #include "platform/utf8/utf8.hpp"
 
-namespace vornask::engine {
+namespace vornask::pipeline {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::optional<std::filesystem::path> find_locale_file(std::string_view id, const
   return std::nullopt;
 }
 
-}  // namespace vornask::engine
+}  // namespace vornask::pipeline

@@ -1,6 +1,6 @@
-#include "engine/locale.hpp"
+#include "pipeline/locale.hpp"
 
-namespace vornask::engine {
+namespace vornask::pipeline {
 
 namespace {
 
@@ -44,4 +44,4 @@ std::string resolve_locale_id(const std::optional<std::string>& requested,
   return std::string(default_locale);
 }
 
-}  // namespace vornask::engine
+}  // namespace vornask::pipeline

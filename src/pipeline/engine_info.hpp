@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace vornask::engine {
+namespace vornask::pipeline {
 
 struct EngineInfo {
   std::string_view version;
@@ -19,4 +19,4 @@ struct EngineInfo {
   std::string to_json() const;
 };
 
-}  // namespace vornask::engine
+}  // namespace vornask::pipeline

@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "engine/locale.hpp"
+#include "pipeline/locale.hpp"
 
-namespace vornask::engine {
+namespace vornask::pipeline {
 
 using Dirs = std::vector<std::filesystem::path>;
 
@@ -64,4 +64,4 @@ struct FsPackError {
 // and file text combined.
 std::expected<LangPack, FsPackError> load_locale_pack(std::string_view id, const Dirs& dirs);
 
-}  // namespace vornask::engine
+}  // namespace vornask::pipeline

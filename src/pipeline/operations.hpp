@@ -5,10 +5,10 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/outcome.hpp"
-#include "engine/request.hpp"
+#include "pipeline/outcome.hpp"
+#include "pipeline/request.hpp"
 
-namespace vornask::engine {
+namespace vornask::pipeline {
 
 // The failure of an operation whose body is not in the engine yet.
 StageFailure not_built(std::string_view step, std::string_view operation);
@@ -23,4 +23,4 @@ Outcome sign_prepare(ByteView pdf, ByteView certificate, std::string_view algori
 Outcome sign_complete(ByteView pdf, ByteView certificate, std::string_view algorithm, ByteView signature);
 Outcome verify(ByteView pdf, ByteView anchors);
 
-}  // namespace vornask::engine
+}  // namespace vornask::pipeline

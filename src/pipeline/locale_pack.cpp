@@ -1,13 +1,13 @@
 // Making the locale pack of a request: built-in data, a pack file, or both.
 #include <utility>
 
-#include "engine/fs.hpp"
-#include "engine/locale.hpp"
+#include "pipeline/fs.hpp"
+#include "pipeline/locale.hpp"
 #include "platform/base/overloaded.hpp"
 #include "diagnostics/echo.hpp"
 #include "fontpack/pack_file.hpp"
 
-namespace vornask::engine {
+namespace vornask::pipeline {
 
 std::string LocaleError::message() const {
   if (const auto* e = std::get_if<NotBuiltIn>(&variant)) {
@@ -90,4 +90,4 @@ std::expected<LangPack, FsPackError> load_locale_pack(std::string_view id, const
   return std::move(*pack);
 }
 
-}  // namespace vornask::engine
+}  // namespace vornask::pipeline

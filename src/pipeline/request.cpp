@@ -1,4 +1,4 @@
-#include "engine/request.hpp"
+#include "pipeline/request.hpp"
 
 #include <array>
 #include <bitset>
@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/fs.hpp"
+#include "pipeline/fs.hpp"
 #include "platform/base/quote.hpp"
 #include "platform/json/json.hpp"
 #include "platform/json/parse.hpp"
 #include "platform/yaml/error.hpp"
 
-namespace vornask::engine {
+namespace vornask::pipeline {
 
 namespace {
 
@@ -355,10 +355,10 @@ std::expected<std::string_view, InvalidRequest> Request::require_params() const 
   return std::string_view(*params);
 }
 
-std::vector<std::filesystem::path> Request::font_dirs() const { return engine::resolve_font_dirs(fontDirs); }
+std::vector<std::filesystem::path> Request::font_dirs() const { return pipeline::resolve_font_dirs(fontDirs); }
 
 std::vector<std::filesystem::path> Request::locale_dirs() const {
-  return engine::resolve_locale_dir(localeDirs);
+  return pipeline::resolve_locale_dir(localeDirs);
 }
 
 std::expected<AssetPolicy, InvalidRequest> Request::asset_policy() const {
@@ -375,4 +375,4 @@ std::expected<AssetPolicy, InvalidRequest> Request::asset_policy() const {
   return policy;
 }
 
-}  // namespace vornask::engine
+}  // namespace vornask::pipeline
