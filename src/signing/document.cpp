@@ -1,6 +1,7 @@
 #include "signing/document.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <string_view>
 
 #include "signing/lexer.hpp"
@@ -81,11 +82,13 @@ class ChainReader {
 
   std::vector<XrefEntry> merged() && {
     // Entries were collected newest section first, each in file order, so
-    // a stable sort by number puts the winner first among equals.
-    std::ranges::stable_sort(pending_, {}, &XrefEntry::number);
-    const auto duplicates = std::ranges::unique(pending_, {}, &XrefEntry::number);
-    pending_.erase(duplicates.begin(), duplicates.end());
-    return std::move(pending_);
+    // the lowest sequence number of a number is the one that wins.
+    std::ranges::sort(pending_, {}, [](const Pending& e) { return std::pair(e.number, e.sequence); });
+    std::vector<XrefEntry> out;
+    for (const Pending& e : pending_) {
+      if (out.empty() || out.back().number != e.number) out.push_back({e.number, e.offset});
+    }
+    return out;
   }
 
  private:
@@ -119,7 +122,7 @@ class ChainReader {
       }
       if (number > max_object_number) return std::unexpected(SigningError::out_of_range(0, "an entry's object number"));
       if (offset->value >= in_.size()) return std::unexpected(SigningError::out_of_range(at, "an entry's byte offset"));
-      pending_.push_back({static_cast<std::uint32_t>(number), offset->value});
+      pending_.push_back({static_cast<std::uint32_t>(number), static_cast<std::uint32_t>(pending_.size()), offset->value});
     }
     return p;
   }
@@ -127,7 +130,13 @@ class ChainReader {
   Bytes in_;
   std::uint64_t budget_ = PdfDocument::max_xref_entries;
   std::vector<std::uint64_t> seen_;
-  std::vector<XrefEntry> pending_;
+  // An in-use entry as read, with its place in reading order.
+  struct Pending {
+    std::uint32_t number;
+    std::uint32_t sequence;
+    std::uint64_t offset;
+  };
+  std::vector<Pending> pending_;
 };
 
 }  // namespace
