@@ -6,7 +6,8 @@
 #
 # With VORNASK_FUZZ (clang) the target is a libFuzzer program fuzz_<name>,
 # built by the `fuzz` target, and run_<name> next to it fuzzes from the
-# seeds into a scratch corpus in the build folder. Otherwise the target links
+# seeds into a scratch corpus in the build folder, crashes going to
+# artifacts/<name>/ there. Otherwise the target links
 # a replay main and CTest runs every seed through it once, so the normal and
 # the sanitizer builds both replay the seeds.
 function(vornask_fuzz_target)
@@ -24,9 +25,10 @@ function(vornask_fuzz_target)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
     add_dependencies(fuzz ${target})
     set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${F_NAME})
+    set(artifacts ${CMAKE_CURRENT_BINARY_DIR}/artifacts/${F_NAME})
     list(JOIN seeds " " seed_args)
     file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/run_${F_NAME}
-         CONTENT "#!/bin/sh\n# New inputs go to the scratch corpus; the seeds are only read.\nmkdir -p ${corpus}\nexec $<TARGET_FILE:${target}> \"$@\" ${corpus} ${seed_args}\n"
+         CONTENT "#!/bin/sh\n# New inputs go to the scratch corpus and crashes to artifacts/; the seeds are only read.\nmkdir -p ${corpus} ${artifacts}\nexec $<TARGET_FILE:${target}> -artifact_prefix=${artifacts}/ \"$@\" ${corpus} ${seed_args}\n"
          FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   else()
     target_sources(${target} PRIVATE ${dir}/replay_main.cpp)

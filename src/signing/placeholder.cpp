@@ -71,13 +71,15 @@ std::string page_with_widget(const Dict& page, std::uint32_t widget) {
   for (const Dict::Entry& e : page.entries()) {
     const std::string_view key = page.text(e.key);
     const std::string_view value = page.text(e.value);
-    if (key != "Annots") {
+    // A later duplicate /Annots that is not an array (lookups never reach
+    // it) is copied as it stands: cutting its delimiters off would break
+    // the file's syntax.
+    if (key != "Annots" || !value.starts_with('[')) {
       objects::push_entry(out, key, value);
       continue;
     }
     annots = true;
-    const std::string_view inner = value.size() >= 2 ? value.substr(1, value.size() - 2) : std::string_view{};
-    objects::push_entry(out, key, "[" + std::string(inner) + " " + added);
+    objects::push_entry(out, key, "[" + std::string(value.substr(1, value.size() - 2)) + " " + added);
   }
   if (!annots) objects::push_entry(out, "Annots", "[" + added);
   out += ">>";

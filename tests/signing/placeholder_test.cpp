@@ -126,6 +126,9 @@ TEST(Placeholder, PageAnnotations) {
       {"<</Type /Page/Parent 2 0 R/Annots [4 0 R]>>", "<</Type /Page/Parent 2 0 R/Annots [4 0 R 7 0 R]>>"},
       {"<</Type /Page/Parent 2 0 R/Annots []>>", "<</Type /Page/Parent 2 0 R/Annots [ 7 0 R]>>"},
       {"<< /Type /Page %c\n /Parent 2 0 R >>", "<</Type /Page/Parent 2 0 R/Annots [7 0 R]>>"},
+      // Only arrays take the widget; a duplicate of another kind is kept
+      // as written, so the rewritten page still reads.
+      {"<</Type /Page/Annots [4 0 R]/Annots (a [string])>>", "<</Type /Page/Annots [4 0 R 7 0 R]/Annots (a [string])>>"},
   };
   for (const Case& c : cases) {
     OnePage p;
