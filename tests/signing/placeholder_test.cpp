@@ -1,12 +1,9 @@
 // The signature placeholder: the exact bytes of the update, the numbers it
 // takes from the document, its refusals, and reading the result back.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +11,7 @@
 #include "signing/pdf_builder.hpp"
 #include "signing/placeholder.hpp"
 #include "signing/revision.hpp"
+#include "support/temp_dir.hpp"
 
 namespace vornask::signing {
 namespace {
@@ -235,15 +233,9 @@ TEST(Placeholder, InputEndings) {
 }
 
 int qpdf_check(const std::vector<std::uint8_t>& pdf) {
-  std::string path = (std::filesystem::temp_directory_path() / "vornask-signing-XXXXXX").string();
-  const int fd = ::mkstemp(path.data());
-  if (fd < 0) return -1;
-  ::close(fd);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(pdf.data()),
-                                              static_cast<std::streamsize>(pdf.size()));
-  const int status = std::system(("qpdf --check '" + path + "' >/dev/null 2>&1").c_str());
-  std::filesystem::remove(path);
-  return status;
+  const vornask::testing::TempDir dir;
+  const auto file = dir.write("prepared.pdf", as_string(pdf));
+  return std::system(("qpdf --check '" + file.string() + "' >/dev/null 2>&1").c_str());
 }
 
 // Every prepared file reads back: one more section, the three new objects,
