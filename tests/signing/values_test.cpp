@@ -27,11 +27,24 @@ Spanned after_lead(std::string_view value) {
   return {std::string(lead) + std::string(value), {lead.size(), lead.size() + value.size()}};
 }
 
+// A value and what reading it shows: the result, or the error's text.
+struct Case {
+  std::string value;
+  std::string expected;
+};
+
+// Reads each case's value as a span after the lead with `read`, which
+// returns a Result, and compares `show(input, result)` or the error's text.
+template <class Read, class Show>
+void check_all(const std::vector<Case>& cases, Read read, Show show) {
+  for (const Case& c : cases) {
+    const Spanned s = after_lead(c.value);
+    auto r = read(as_bytes(s.input), s.span);
+    EXPECT_EQ(r ? show(as_bytes(s.input), *r) : r.error().text(), c.expected) << c.value;
+  }
+}
+
 TEST(ValueReaders, UnsignedIntegers) {
-  struct Case {
-    std::string value;
-    std::string expected;
-  };
   const std::vector<Case> cases = {
       {" 42 ", "42"},
       {"18446744073709551615", "18446744073709551615"},
@@ -43,18 +56,12 @@ TEST(ValueReaders, UnsignedIntegers) {
       {"-1", "malformed PDF at byte offset 0: the number"},
       {"%only a comment", "malformed PDF at byte offset 15: the number"},
   };
-  for (const Case& c : cases) {
-    const Spanned s = after_lead(c.value);
-    auto r = object::parse_uint(as_bytes(s.input), s.span, "the number");
-    EXPECT_EQ(r ? std::to_string(*r) : r.error().text(), c.expected) << c.value;
-  }
+  check_all(
+      cases, [](Bytes in, Span v) { return object::parse_uint(in, v, "the number"); },
+      [](Bytes, std::uint64_t n) { return std::to_string(n); });
 }
 
 TEST(ValueReaders, References) {
-  struct Case {
-    std::string value;
-    std::string expected;
-  };
   const std::vector<Case> cases = {
       {"12 0 R", "12 0"},
       {"8388607 65535 R and then anything", "8388607 65535"},
@@ -66,46 +73,31 @@ TEST(ValueReaders, References) {
       {"1 R", "malformed PDF at byte offset 2: the ref"},
       {"/Name", "malformed PDF at byte offset 0: the ref"},
   };
-  for (const Case& c : cases) {
-    const Spanned s = after_lead(c.value);
-    auto r = object::parse_ref(as_bytes(s.input), s.span, "the ref");
-    EXPECT_EQ(r ? std::to_string(r->number) + " " + std::to_string(r->generation) : r.error().text(), c.expected)
-        << c.value;
-  }
+  check_all(
+      cases, [](Bytes in, Span v) { return object::parse_ref(in, v, "the ref"); },
+      [](Bytes, Ref r) { return std::to_string(r.number) + " " + std::to_string(r.generation); });
 }
 
 TEST(ValueReaders, ArrayElements) {
-  struct Case {
-    std::string value;
-    std::vector<std::string> elements;  // or the error text alone
-  };
   const std::vector<Case> cases = {
-      {"[1 /A (x]) <<>> [2] 3 0 R <af>]", {"1", "/A", "(x])", "<<>>", "[2]", "3 0 R", "<af>"}},
-      {"[ ]", {}},
-      {"[1 %runs to the end", {"1"}},
-      {"[1 (open", {"malformed PDF at byte offset 8: the end of a literal string"}},
-      {"1", {"malformed PDF at byte offset 0: the kids"}},
+      {"[1 /A (x]) <<>> [2] 3 0 R <af>]", "1|/A|(x])|<<>>|[2]|3 0 R|<af>"},
+      {"[ ]", ""},
+      {"[1 %runs to the end", "1"},
+      {"[1 (open", "malformed PDF at byte offset 8: the end of a literal string"},
+      {"1", "malformed PDF at byte offset 0: the kids"},
   };
-  for (const Case& c : cases) {
-    const Spanned s = after_lead(c.value);
-    auto r = object::array_elements(as_bytes(s.input), s.span, "the kids");
-    std::vector<std::string> got;
-    if (r) {
-      for (const Span e : *r) got.emplace_back(text(as_bytes(s.input), e));
-    } else {
-      got.push_back(r.error().text());
-    }
-    EXPECT_EQ(got, c.elements) << c.value;
-  }
+  check_all(
+      cases, [](Bytes in, Span v) { return object::array_elements(in, v, "the kids"); },
+      [](Bytes in, const std::vector<Span>& elements) {
+        std::string joined;
+        for (const Span e : elements) joined += (joined.empty() ? "" : "|") + std::string(text(in, e));
+        return joined;
+      });
 }
 
 // One value scanned from the start of the text: the span it covers, or the
 // error.
 TEST(ValueReaders, ScanValue) {
-  struct Case {
-    std::string input;
-    std::string expected;
-  };
   const std::vector<Case> cases = {
       {"  1 0 R /Next", "1 0 R"},
       {"1 0 obj", "1"},
@@ -129,9 +121,9 @@ TEST(ValueReaders, ScanValue) {
       {"<</A", "malformed PDF at byte offset 4: a value, but the file ends here"},
   };
   for (const Case& c : cases) {
-    const Bytes in = as_bytes(c.input);
+    const Bytes in = as_bytes(c.value);
     auto r = scan::scan_value(in, 0, 0);
-    EXPECT_EQ(r ? std::string(text(in, *r)) : r.error().text(), c.expected) << c.input;
+    EXPECT_EQ(r ? std::string(text(in, *r)) : r.error().text(), c.expected) << c.value;
   }
 }
 
