@@ -1,0 +1,171 @@
+#include "text/shaping.hpp"
+
+#include <unicode/uchar.h>
+
+#include <memory>
+
+#include "platform/icu/break_iterator.hpp"
+#include "platform/utf8/utf8.hpp"
+
+namespace vornask::text::detail {
+
+namespace {
+
+using platform::utf8::decode_at;
+
+bool is_real_script(hb_script_t s) {
+  return s != HB_SCRIPT_COMMON && s != HB_SCRIPT_INHERITED && s != HB_SCRIPT_UNKNOWN && s != HB_SCRIPT_INVALID;
+}
+
+// Scripts that shape alike and mix freely in one line of Japanese or Chinese.
+hb_script_t script_class(hb_script_t s) {
+  switch (s) {
+    case HB_SCRIPT_HIRAGANA:
+    case HB_SCRIPT_KATAKANA:
+    case HB_SCRIPT_BOPOMOFO:
+      return HB_SCRIPT_HAN;
+    default:
+      return s;
+  }
+}
+
+hb_script_t script_of(hb_unicode_funcs_t* ufuncs, std::string_view text, std::uint32_t begin, std::uint32_t end) {
+  for (std::uint32_t i = begin; i < end;) {
+    const auto d = decode_at(text, i);
+    const hb_script_t s = hb_unicode_script(ufuncs, d.cp);
+    if (is_real_script(s)) return s;
+    i += static_cast<std::uint32_t>(d.len);
+  }
+  return HB_SCRIPT_COMMON;
+}
+
+bool covers_all(const FontFace& face, std::string_view text, std::uint32_t begin, std::uint32_t end) {
+  for (std::uint32_t i = begin; i < end;) {
+    const auto d = decode_at(text, i);
+    if (!is_ignorable(d.cp) && !face.covers(d.cp)) return false;
+    i += static_cast<std::uint32_t>(d.len);
+  }
+  return true;
+}
+
+bool only_ignorables(std::string_view text, std::uint32_t begin, std::uint32_t end) {
+  for (std::uint32_t i = begin; i < end;) {
+    const auto d = decode_at(text, i);
+    if (!is_ignorable(d.cp)) return false;
+    i += static_cast<std::uint32_t>(d.len);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool is_ignorable(char32_t c) {
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+         u_charType(static_cast<UChar32>(c)) == U_CONTROL_CHAR;
+}
+
+void itemize(Chain faces, std::string_view text, std::vector<Segment>& out) {
+  out.clear();
+  if (text.empty() || faces.empty()) return;
+  const auto size = static_cast<std::uint32_t>(text.size());
+  // Grapheme clusters matter only when the first face does not cover it all.
+  std::unique_ptr<platform::icu::BreakIterator> graphemes;
+  if (faces.size() > 1 && !covers_all(*faces[0], text, 0, size)) {
+    graphemes = platform::icu::BreakIterator::characters();
+    graphemes->set_text(text);
+  }
+  hb_unicode_funcs_t* ufuncs = hb_unicode_funcs_get_default();
+  Segment cur;
+  bool open = false;
+  std::uint32_t pos = 0;
+  std::int32_t next_boundary = graphemes ? graphemes->first_after_start() : 0;
+  while (pos < size) {
+    std::uint32_t end;
+    std::uint32_t face = 0;
+    if (graphemes) {
+      end = static_cast<std::uint32_t>(next_boundary);
+      next_boundary = graphemes->next();
+      if (next_boundary < 0) next_boundary = static_cast<std::int32_t>(size);
+      if (only_ignorables(text, pos, end)) {
+        face = open ? cur.face : 0;
+      } else {
+        for (std::uint32_t f = 0; f < faces.size(); ++f) {
+          if (covers_all(*faces[f], text, pos, end)) {
+            face = f;
+            break;
+          }
+        }
+      }
+    } else {
+      end = pos + static_cast<std::uint32_t>(decode_at(text, pos).len);
+    }
+    const hb_script_t script = script_of(ufuncs, text, pos, end);
+    if (!open) {
+      cur = Segment{pos, end, face, script};
+      open = true;
+    } else if (face == cur.face &&
+               (!is_real_script(script) || !is_real_script(cur.script) ||
+                script_class(script) == script_class(cur.script))) {
+      cur.end = end;
+      if (!is_real_script(cur.script)) cur.script = script;
+    } else {
+      out.push_back(cur);
+      cur = Segment{pos, end, face, script};
+    }
+    pos = end;
+  }
+  out.push_back(cur);
+}
+
+Shaper::Shaper() : buffer_(hb_buffer_create()), ja_(hb_language_from_string("ja", 2)) {}
+
+void Shaper::shape(Chain faces, std::string_view text, const Segment& seg, hb_direction_t direction, bool spaced) {
+  static constexpr hb_feature_t no_ligatures[] = {
+      {HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+      {HB_TAG('c', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+      {HB_TAG('d', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+  };
+  hb_buffer_t* b = buffer_.get();
+  hb_buffer_clear_contents(b);
+  hb_buffer_add_utf8(b, text.data(), static_cast<int>(text.size()), seg.begin, static_cast<int>(seg.end - seg.begin));
+  // Every property is set here, so nothing comes from the process locale.
+  hb_buffer_set_direction(b, direction);
+  hb_buffer_set_language(b, ja_);
+  hb_buffer_set_script(b, seg.script);
+  hb_buffer_set_cluster_level(b, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_GRAPHEMES);
+  hb_shape(faces[seg.face]->hb_font(), b, spaced ? no_ligatures : nullptr, spaced ? 3 : 0);
+}
+
+std::span<const hb_glyph_info_t> Shaper::infos() const {
+  unsigned n = 0;
+  const hb_glyph_info_t* p = hb_buffer_get_glyph_infos(buffer_.get(), &n);
+  return {p, n};
+}
+
+std::span<const hb_glyph_position_t> Shaper::positions() const {
+  unsigned n = 0;
+  const hb_glyph_position_t* p = hb_buffer_get_glyph_positions(buffer_.get(), &n);
+  return {p, n};
+}
+
+MarkKind mark_kind(char32_t c) {
+  switch (c) {
+    case U'」': case U'』': case U'）': case U'］': case U'｝': case U'〉': case U'》': case U'】':
+    case U'〕': case U'〗': case U'〙': case U'、': case U'。': case U'，': case U'．': case U'”':
+    case U'’':
+      return MarkKind::closing;
+    case U'「': case U'『': case U'（': case U'［': case U'｛': case U'〈': case U'《': case U'【':
+    case U'〔': case U'〖': case U'〘': case U'“': case U'‘':
+      return MarkKind::opening;
+    default:
+      return MarkKind::none;
+  }
+}
+
+char32_t single_char(std::string_view text, std::uint32_t begin, std::uint32_t end) {
+  if (begin >= end || end > text.size()) return 0;
+  const auto d = decode_at(text, begin);
+  return begin + d.len == end ? d.cp : 0;
+}
+
+}  // namespace vornask::text::detail

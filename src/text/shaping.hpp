@@ -1,0 +1,103 @@
+// Shared by horizontal shaping, vertical arrangement and line breaking:
+// itemising text into face and script runs, running HarfBuzz on one run, and
+// the spacing trim of fullwidth punctuation.
+#pragma once
+
+#include <hb.h>
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/hb/hb.hpp"
+#include "text/font.hpp"
+#include "text/style_types.hpp"
+
+namespace vornask::text::detail {
+
+// Characters that take no part in face choice: default ignorables
+// (variation selectors, joiners) and controls.
+bool is_ignorable(char32_t c);
+
+struct Segment {
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
+  std::uint32_t face = 0;
+  hb_script_t script = HB_SCRIPT_COMMON;
+};
+
+// Face and script runs of the text, in order. Each grapheme cluster goes to
+// the first face covering all its characters (the first face when none
+// does); common and inherited characters join the run around them, and the
+// Han, kana and bopomofo scripts count as one.
+void itemize(Chain faces, std::string_view text, std::vector<Segment>& out);
+
+// One HarfBuzz buffer for every run of a call.
+class Shaper {
+ public:
+  Shaper();
+
+  // Shapes text[seg.begin, seg.end) in its face with the whole text as
+  // context; clusters are byte offsets into the text. Ligatures are turned
+  // off for letter-spaced text.
+  void shape(Chain faces, std::string_view text, const Segment& seg, hb_direction_t direction, bool spaced);
+
+  std::span<const hb_glyph_info_t> infos() const;
+  std::span<const hb_glyph_position_t> positions() const;
+
+ private:
+  platform::hb::Buffer buffer_;
+  hb_language_t ja_;
+};
+
+// For each glyph of a run in logical order, the end of its cluster: the next
+// glyph's cluster when it differs, else the end of the run.
+inline std::uint32_t cluster_end(std::span<const hb_glyph_info_t> infos, std::size_t i, std::uint32_t run_end) {
+  const std::uint32_t c = infos[i].cluster;
+  for (std::size_t j = i + 1; j < infos.size(); ++j) {
+    if (infos[j].cluster != c) return infos[j].cluster;
+  }
+  return run_end;
+}
+
+// Whether glyph i is the last of its cluster (letter spacing goes after it).
+inline bool ends_cluster(std::span<const hb_glyph_info_t> infos, std::size_t i) {
+  return i + 1 == infos.size() || infos[i + 1].cluster != infos[i].cluster;
+}
+
+enum class MarkKind : std::uint8_t { none, opening, closing };
+
+// A fullwidth bracket or stop whose blank half is before it (opening) or
+// after it (closing).
+MarkKind mark_kind(char32_t c);
+
+// The decisions of spacing trim for one run of glyphs in order: `eligible`
+// tells whether glyph i is a lone fullwidth glyph (advance at least 0.9 em)
+// that forms its cluster, and gives its mark kind; `trim(i, leading)`
+// removes half an em from the glyph's leading or trailing side.
+template <typename Eligible, typename Trim>
+void spacing_trim(std::size_t count, TextSpacingTrim mode, bool line_start, Eligible&& eligible, Trim&& trim) {
+  if (mode == TextSpacingTrim::space_all) return;
+  MarkKind prev = MarkKind::none;
+  std::size_t prev_i = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const MarkKind kind = eligible(i);
+    if (i == 0 && line_start && mode == TextSpacingTrim::trim_start && kind == MarkKind::opening) trim(i, true);
+    if (prev != MarkKind::none && kind != MarkKind::none) {
+      if (prev == MarkKind::closing) {
+        trim(prev_i, false);
+      } else if (kind == MarkKind::opening) {
+        trim(i, true);
+      }
+    }
+    prev = kind;
+    prev_i = i;
+  }
+}
+
+// The single character of text[begin, end), or 0 when the range holds
+// more or less than one.
+char32_t single_char(std::string_view text, std::uint32_t begin, std::uint32_t end);
+
+}  // namespace vornask::text::detail
