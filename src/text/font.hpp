@@ -42,8 +42,8 @@ struct FaceMetrics {
 };
 
 struct FaceInfo {
-  std::string id;
-  std::string family;
+  std::string id{};
+  std::string family{};
   FontWeight weight = FontWeight::normal;
   FontStyle style = FontStyle::normal;
 };

@@ -14,11 +14,11 @@
 namespace vornask::text {
 
 struct WrapSpan {
-  std::string_view text;
-  Chain faces;
+  std::string_view text{};
+  Chain faces{};
   double font_size = 10;
   double letter_spacing = 0;
-  std::optional<TextCombine> combine;  // vertical text only
+  std::optional<TextCombine> combine{};  // vertical text only
 };
 
 struct WrapOptions {
@@ -40,7 +40,7 @@ struct WrapPiece {
 struct WrappedLine {
   // Without the spaces before a soft break and without the line break
   // characters; empty for an empty line.
-  std::vector<WrapPiece> pieces;
+  std::vector<WrapPiece> pieces{};
   double width = 0;  // every piece, a hung character included
   double hang = 0;   // the hung character's advance, left out of alignment
   bool hard_break = false;  // ended by a line break character

@@ -13,7 +13,7 @@ namespace vornask::text {
 
 struct ShapeOptions {
   double letter_spacing = 0;
-  std::optional<TextCombine> text_combine;  // vertical columns only
+  std::optional<TextCombine> text_combine{};  // vertical columns only
   TextSpacingTrim spacing_trim = TextSpacingTrim::space_all;
   bool line_start = false;
 };

@@ -27,9 +27,9 @@ struct FontError {
 // One face to load: where its bytes are, what it must hash to and whether
 // the pack attests the right to embed it.
 struct FaceSource {
-  FaceInfo info;
-  std::variant<std::filesystem::path, Bytes> data;
-  std::string sha256;
+  FaceInfo info{};
+  std::variant<std::filesystem::path, Bytes> data{};
+  std::string sha256{};
   bool embedding_attested = false;
 };
 

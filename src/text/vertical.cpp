@@ -160,10 +160,10 @@ class Arranger {
     const FontFace& face = *faces_[seg.face];
     for (auto& [offset, o] : orients_) {
       if (o != Orient::either) continue;
-      const char32_t c = decode_at(text_, offset).cp;
+      const std::uint32_t nominal = face.nominal_glyph(decode_at(text_, offset).cp);
       bool substituted = false;
       for (const hb_glyph_info_t& info : infos) {
-        if (info.cluster == offset && info.codepoint != face.nominal_glyph(c)) substituted = true;
+        if (info.cluster == offset && info.codepoint != nominal) substituted = true;
       }
       o = substituted ? Orient::upright : Orient::rotated;
     }

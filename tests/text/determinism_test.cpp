@@ -88,7 +88,9 @@ TEST(Determinism, ShapingIgnoresTheProcessLocale) {
   const std::string child = read_all(out);
   std::filesystem::remove_all(dir);
   const std::string language = child.substr(0, child.find('\n'));
-  if (built) EXPECT_EQ(language, "zh-cn");  // the child really ran under that locale
+  if (built) {
+    EXPECT_EQ(language, "zh-cn");  // the child really ran under that locale
+  }
   EXPECT_EQ(child.substr(child.find('\n') + 1), dump());
 }
 
