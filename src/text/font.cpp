@@ -138,21 +138,22 @@ void close_path(hb_draw_funcs_t*, void* data, hb_draw_state_t*, void*) {
 
 }  // namespace
 
-FontFace::FontFace(FaceInfo info, std::shared_ptr<const Bytes> bytes)
-    : info_(std::move(info)), bytes_(std::move(bytes)) {}
+FontFace::FontFace(FaceInfo info, std::shared_ptr<const FontData> data)
+    : info_(std::move(info)), data_(std::move(data)) {}
 
 FontFace::~FontFace() = default;
 
-std::shared_ptr<const FontFace> FontFace::from_bytes(FaceInfo info, std::shared_ptr<const Bytes> bytes) {
-  if (!bytes || bytes->empty()) return nullptr;
-  std::shared_ptr<FontFace> face(new FontFace(std::move(info), std::move(bytes)));
+std::shared_ptr<const FontFace> FontFace::from_bytes(FaceInfo info, std::shared_ptr<const FontData> data) {
+  if (!data || data->bytes().empty()) return nullptr;
+  std::shared_ptr<FontFace> face(new FontFace(std::move(info), std::move(data)));
   if (!face->open()) return nullptr;
   return face;
 }
 
 bool FontFace::open() {
   // The blob borrows the bytes, which this face keeps alive.
-  blob_.reset(hb_blob_create(reinterpret_cast<const char*>(bytes_->data()), static_cast<unsigned>(bytes_->size()),
+  const auto bytes = data_->bytes();
+  blob_.reset(hb_blob_create(reinterpret_cast<const char*>(bytes.data()), static_cast<unsigned>(bytes.size()),
                              HB_MEMORY_MODE_READONLY, nullptr, nullptr));
   if (hb_face_count(blob_.get()) == 0) return false;
   face_.reset(hb_face_create(blob_.get(), 0));

@@ -14,11 +14,10 @@
 
 #include "image/path.hpp"
 #include "platform/hb/hb.hpp"
+#include "text/font_data.hpp"
 #include "text/style_types.hpp"
 
 namespace vornask::text {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // Font units, y up as in the font. Descents are positive distances below the
 // baseline; offsets are signed heights above it.
@@ -53,7 +52,7 @@ class FontFace {
   // A face from a font file's bytes (face 0 of a collection), or null when
   // they hold no usable face: no face at all, no glyphs, or units per em
   // outside 16..16384.
-  static std::shared_ptr<const FontFace> from_bytes(FaceInfo info, std::shared_ptr<const Bytes> bytes);
+  static std::shared_ptr<const FontFace> from_bytes(FaceInfo info, std::shared_ptr<const FontData> data);
 
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
@@ -64,8 +63,9 @@ class FontFace {
   FontWeight weight() const { return info_.weight; }
   FontStyle style() const { return info_.style; }
 
-  const Bytes& bytes() const { return *bytes_; }
-  const std::shared_ptr<const Bytes>& shared_bytes() const { return bytes_; }
+  // The font file's bytes, shared with every face of the same file.
+  std::span<const std::uint8_t> bytes() const { return data_->bytes(); }
+  const std::shared_ptr<const FontData>& data() const { return data_; }
 
   std::uint32_t units_per_em() const { return metrics_.units_per_em; }
   std::int32_t ascender() const { return static_cast<std::int32_t>(metrics_.ascender); }
@@ -93,11 +93,11 @@ class FontFace {
   hb_face_t* hb_face() const { return face_.get(); }
 
  private:
-  FontFace(FaceInfo info, std::shared_ptr<const Bytes> bytes);
+  FontFace(FaceInfo info, std::shared_ptr<const FontData> data);
   bool open();
 
   FaceInfo info_;
-  std::shared_ptr<const Bytes> bytes_;
+  std::shared_ptr<const FontData> data_;
   platform::hb::Blob blob_;
   platform::hb::Face face_;
   platform::hb::Font font_;

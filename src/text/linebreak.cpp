@@ -74,7 +74,9 @@ class Wrapper {
     const auto n = static_cast<std::uint32_t>(para_.size());
     if (n == 0) return {};
     measure();
-    find_opportunities();
+    const std::vector<std::uint32_t> hard = hard_breaks();
+    if (hard.empty() && one_line()) return std::move(lines_);
+    find_opportunities(hard);
 
     std::uint32_t pos = 0;
     std::size_t first = 0;  // the first opportunity after pos
@@ -111,18 +113,22 @@ class Wrapper {
   // whole.
   void measure() {
     prefix_.assign(para_.size() + 1, 0.0);
+    span_widths_.assign(spans_.size(), 0.0);
     for (std::size_t i = 0; i < spans_.size(); ++i) {
       const WrapSpan& s = spans_[i];
       const ShapeOptions opts = options_for(s, false);
+      // Summed in glyph order, as run_width and column_length sum them.
+      const auto add = [&](std::uint32_t cluster, double advance) {
+        prefix_[starts_[i] + cluster + 1] += advance;
+        span_widths_[i] += advance;
+      };
       if (options_.vertical) {
         for (const ArrangedGlyph& g :
              arrange_vertical(s.faces, s.text, s.font_size, options_.orientation, opts, 0)) {
-          prefix_[starts_[i] + g.cluster_begin + 1] += g.advance;
+          add(g.cluster_begin, g.advance);
         }
       } else {
-        for (const ShapedGlyph& g : shape_run(s.faces, s.text, s.font_size, opts)) {
-          prefix_[starts_[i] + g.cluster_begin + 1] += g.advance;
-        }
+        for (const ShapedGlyph& g : shape_run(s.faces, s.text, s.font_size, opts)) add(g.cluster_begin, g.advance);
       }
     }
     for (std::size_t k = 1; k < prefix_.size(); ++k) prefix_[k] += prefix_[k - 1];
@@ -137,7 +143,8 @@ class Wrapper {
     return o;
   }
 
-  void find_opportunities() {
+  // The positions after line break characters (after LF for CR LF).
+  std::vector<std::uint32_t> hard_breaks() const {
     const auto n = static_cast<std::uint32_t>(para_.size());
     std::vector<std::uint32_t> hard;
     for (std::uint32_t i = 0; i < n;) {
@@ -145,6 +152,34 @@ class Wrapper {
       i += static_cast<std::uint32_t>(d.len);
       if (is_line_break(d.cp) && !(d.cp == 0x0D && i < n && para_[i] == '\n')) hard.push_back(i);
     }
+    return hard;
+  }
+
+  // Text that fits whole on one line needs no break iterator. Its pieces
+  // are the spans as measured, unless a trimmed space or the line-start trim
+  // makes a piece differ from its span; then they are shaped again.
+  bool one_line() {
+    const auto n = static_cast<std::uint32_t>(para_.size());
+    const Fit fit = fit_of(0, Opportunity{n, false});
+    if (!fit.fits) return false;
+    if (fit.end < n || options_.trim == TextSpacingTrim::trim_start) {
+      emit(0, fit.end, fit.hang, false);
+      return true;
+    }
+    WrappedLine line;
+    line.hang = fit.hang;
+    for (std::uint32_t i = 0; i < spans_.size(); ++i) {
+      const std::uint32_t len = starts_[i + 1] - starts_[i];
+      if (len == 0) continue;
+      line.pieces.push_back({i, 0, len, line.width, span_widths_[i]});
+      line.width += span_widths_[i];
+    }
+    lines_.push_back(std::move(line));
+    return true;
+  }
+
+  void find_opportunities(const std::vector<std::uint32_t>& hard) {
+    const auto n = static_cast<std::uint32_t>(para_.size());
     auto it = options_.mode == LineBreak::anywhere ? platform::icu::BreakIterator::characters()
                                                    : platform::icu::BreakIterator::lines(locale_of(options_.mode));
     it->set_text(para_);
@@ -275,6 +310,7 @@ class Wrapper {
   std::string para_;
   std::vector<std::uint32_t> starts_;
   std::vector<double> prefix_;
+  std::vector<double> span_widths_;
   std::vector<Opportunity> opps_;
   std::unique_ptr<platform::icu::BreakIterator> graphemes_;
   bool cached_ = false;

@@ -68,9 +68,21 @@ void itemize(Chain faces, std::string_view text, std::vector<Segment>& out) {
   out.clear();
   if (text.empty() || faces.empty()) return;
   const auto size = static_cast<std::uint32_t>(text.size());
-  // Grapheme clusters matter only when the first face does not cover it all.
+  // Faces are chosen only when the first does not cover everything, and
+  // ICU's grapheme clusters are needed only when some character joins the
+  // one before it (marks, joiners, conjoining jamo, flags).
+  bool covered = true;
+  bool simple = true;
+  for (std::uint32_t i = 0; i < size && (covered || simple);) {
+    const auto d = decode_at(text, i);
+    if (covered && !is_ignorable(d.cp) && !faces[0]->covers(d.cp)) covered = false;
+    const auto gcb = u_getIntPropertyValue(static_cast<UChar32>(d.cp), UCHAR_GRAPHEME_CLUSTER_BREAK);
+    if (gcb != U_GCB_OTHER && gcb != U_GCB_CONTROL && gcb != U_GCB_CR && gcb != U_GCB_LF) simple = false;
+    i += static_cast<std::uint32_t>(d.len);
+  }
+  const bool choose = faces.size() > 1 && !covered;
   std::unique_ptr<platform::icu::BreakIterator> graphemes;
-  if (faces.size() > 1 && !covers_all(*faces[0], text, 0, size)) {
+  if (choose && !simple) {
     graphemes = platform::icu::BreakIterator::characters();
     graphemes->set_text(text);
   }
@@ -81,11 +93,15 @@ void itemize(Chain faces, std::string_view text, std::vector<Segment>& out) {
   std::int32_t next_boundary = graphemes ? graphemes->first_after_start() : 0;
   while (pos < size) {
     std::uint32_t end;
-    std::uint32_t face = 0;
     if (graphemes) {
       end = static_cast<std::uint32_t>(next_boundary);
       next_boundary = graphemes->next();
       if (next_boundary < 0) next_boundary = static_cast<std::int32_t>(size);
+    } else {
+      end = pos + static_cast<std::uint32_t>(decode_at(text, pos).len);
+    }
+    std::uint32_t face = 0;
+    if (choose) {
       if (only_ignorables(text, pos, end)) {
         face = open ? cur.face : 0;
       } else {
@@ -96,8 +112,6 @@ void itemize(Chain faces, std::string_view text, std::vector<Segment>& out) {
           }
         }
       }
-    } else {
-      end = pos + static_cast<std::uint32_t>(decode_at(text, pos).len);
     }
     const hb_script_t script = script_of(ufuncs, text, pos, end);
     if (!open) {

@@ -1,13 +1,8 @@
 #include "text/store.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <map>
-#include <system_error>
+#include <tuple>
 #include <utility>
 
 #include "diagnostics/echo.hpp"
@@ -21,34 +16,6 @@ std::string quoted_id(std::string_view id) { return diagnostics::Echo(id).text()
 
 FontError unreadable(std::string_view id, std::string_view why) {
   return {"font `" + quoted_id(id) + "` could not be read: " + std::string(why)};
-}
-
-// The whole file in one sized read.
-std::expected<Bytes, std::string> read_file(const std::filesystem::path& path) {
-  const auto os_error = [] { return std::system_category().message(errno); };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::unexpected(os_error());
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat st{};
-  if (::fstat(fd, &st) != 0) return std::unexpected(os_error());
-  if (!S_ISREG(st.st_mode)) return std::unexpected(std::string("not a regular file"));
-  Bytes bytes(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::unexpected(os_error());
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  // A file that shrank while read is taken as it now ends.
-  bytes.resize(got);
-  return bytes;
 }
 
 bool is_bold(const FontFace& f) { return f.weight() == FontWeight::bold; }
@@ -70,27 +37,33 @@ std::expected<FontStore, FontError> FontStore::load(std::vector<FaceSource> sour
   FontStore store;
   store.default_id_ = std::move(default_id);
   store.fallback_ids_ = std::move(fallback_ids);
-  std::map<std::filesystem::path, std::shared_ptr<const Bytes>> files;  // each path read once
+  // Each path is read once, whichever faces name it.
+  std::map<std::filesystem::path, std::pair<std::shared_ptr<const FontData>, std::string>> files;
   for (FaceSource& src : sources) {
     const std::string id = src.info.id;  // src.info moves into the face
     if (store.get(id) != nullptr) continue;
-    std::shared_ptr<const Bytes> bytes;
+    std::shared_ptr<const FontData> data;
+    std::string sha;
     if (auto* path = std::get_if<std::filesystem::path>(&src.data)) {
       if (auto it = files.find(*path); it != files.end()) {
-        bytes = it->second;
+        std::tie(data, sha) = it->second;
       } else {
-        auto read = read_file(*path);
+        platform::crypto::Sha256 digest{};
+        auto read = FontData::read(*path, digest);
         if (!read) return std::unexpected(unreadable(id, read.error()));
-        bytes = std::make_shared<const Bytes>(std::move(*read));
-        files.emplace(*path, bytes);
+        data = std::move(*read);
+        sha = platform::crypto::to_hex(digest);
+        files.emplace(*path, std::pair{data, sha});
       }
     } else {
-      bytes = std::make_shared<const Bytes>(std::move(std::get<Bytes>(src.data)));
+      Bytes& bytes = std::get<Bytes>(src.data);
+      sha = platform::crypto::sha256_hex(bytes);
+      data = std::make_shared<const FontData>(std::move(bytes));
     }
-    if (platform::crypto::sha256_hex(*bytes) != src.sha256) {
+    if (sha != src.sha256) {
       return std::unexpected(FontError{"font `" + quoted_id(id) + "` does not match its sha256"});
     }
-    auto face = FontFace::from_bytes(std::move(src.info), std::move(bytes));
+    auto face = FontFace::from_bytes(std::move(src.info), std::move(data));
     if (!face) return std::unexpected(FontError{"font `" + quoted_id(id) + "` is not a usable font"});
     if (!src.embedding_attested && !embedding_allowed(face->fs_type())) {
       return std::unexpected(FontError{"font `" + quoted_id(face->id()) + "` forbids embedding (fsType " +

@@ -32,7 +32,7 @@ inline Bytes read_bytes(const std::filesystem::path& path) {
 inline std::string sha_of(const std::filesystem::path& path) { return platform::crypto::sha256_hex(read_bytes(path)); }
 
 inline std::shared_ptr<const FontFace> load_face(std::string_view file, std::string id) {
-  auto face = FontFace::from_bytes(FaceInfo{id, id}, std::make_shared<const Bytes>(read_bytes(font_file(file))));
+  auto face = FontFace::from_bytes(FaceInfo{id, id}, std::make_shared<const FontData>(read_bytes(font_file(file))));
   if (!face) throw std::runtime_error("test font did not load: " + std::string(file));
   return face;
 }

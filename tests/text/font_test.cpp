@@ -99,7 +99,7 @@ TEST(FontFace, NoOutlineForBlankGlyphsBadSizesOrUnknownGlyphs) {
 }
 
 TEST(FontFace, BytesThatHoldNoUsableFaceAreRefused) {
-  const auto bytes = [](Bytes b) { return std::make_shared<const Bytes>(std::move(b)); };
+  const auto bytes = [](Bytes b) { return std::make_shared<const FontData>(std::move(b)); };
   EXPECT_EQ(FontFace::from_bytes({"x", "x"}, bytes({})), nullptr);
   EXPECT_EQ(FontFace::from_bytes({"x", "x"}, bytes(Bytes(4096, 0x41))), nullptr);
   // units per em patched out of range in head (offset 18 of the table).

@@ -183,6 +183,14 @@ TEST(WrapSpans, SpansShareLinesAndBreakOpportunities) {
   const double big = run_width(cjk, texts[1], 2 * em, {});
   EXPECT_DOUBLE_EQ(lines[1].pieces[1].x, big);
   EXPECT_DOUBLE_EQ(lines[1].width, big + em);
+
+  // All on one line: each piece as wide as its span shaped alone.
+  const auto one = wrap_spans_hung(spans, 100 * em, HangingPunctuation::none);
+  ASSERT_EQ(one.size(), 1u);
+  ASSERT_EQ(one[0].pieces.size(), 3u);
+  EXPECT_EQ(one[0].pieces[1].width, big);
+  EXPECT_EQ(one[0].pieces[2].x, run_width(cjk, texts[0], em, {}) + big);
+  EXPECT_EQ(one[0].pieces[2].end, texts[2].size());
 }
 
 TEST(WrapSpans, VerticalColumnsMeasureDownTheColumn) {

@@ -57,6 +57,14 @@ TEST(ShapeRun, ClustersGoToTheFirstFaceThatCoversThem) {
   EXPECT_DOUBLE_EQ(glyphs[1].advance, 10);
   EXPECT_DOUBLE_EQ(glyphs[3].pen_x, glyphs[0].advance + 20);
   EXPECT_TRUE(missing_chars(c, text).empty());
+
+  // A combining mark only the second face has takes its base along.
+  const auto marked = shape_run(c, "xa\u3099", 10, {});
+  ASSERT_EQ(marked.size(), 3u);
+  EXPECT_EQ(marked[0].face, 0u);
+  EXPECT_EQ(marked[1].face, 1u);
+  EXPECT_EQ(marked[2].face, 1u);
+  EXPECT_EQ(marked[2].cluster_begin, 1u);
 }
 
 TEST(ShapeRun, AnUncoveredCharacterIsTheFirstFacesNotdefAndReportedMissing) {

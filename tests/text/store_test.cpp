@@ -76,7 +76,8 @@ TEST(FontStore, AFileNamedByTwoFacesIsReadOnce) {
   std::vector<FaceSource> sources{from_file("a", testing::latin_file), from_file("b", testing::latin_file)};
   const auto store = FontStore::load(std::move(sources), std::nullopt, {});
   ASSERT_TRUE(store.has_value());
-  EXPECT_EQ(store->get("a")->shared_bytes(), store->get("b")->shared_bytes());
+  EXPECT_EQ(store->get("a")->data(), store->get("b")->data());
+  EXPECT_EQ(store->get("a")->bytes().size(), std::filesystem::file_size(font_file(testing::latin_file)));
   EXPECT_EQ(store->default_face()->id(), "a");  // no default named: the first face
 }
 
