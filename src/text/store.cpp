@@ -78,6 +78,66 @@ std::expected<FontStore, FontError> FontStore::load(std::vector<FaceSource> sour
   return store;
 }
 
+namespace {
+
+std::optional<std::string> default_of(const formatter::LangPack& lang) {
+  if (!lang.fonts) return std::nullopt;
+  return lang.fonts->default_;
+}
+
+std::vector<std::string> fallbacks_of(const formatter::LangPack& lang) {
+  return lang.fonts ? lang.fonts->fallback : std::vector<std::string>{};
+}
+
+std::span<const std::string> uses_of(const formatter::LangPack& lang) {
+  if (!lang.fonts) return {};
+  return lang.fonts->uses;
+}
+
+std::vector<FaceSource> sources_of(std::vector<fontpack::FaceBytes> faces) {
+  std::vector<FaceSource> sources;
+  sources.reserve(faces.size());
+  for (fontpack::FaceBytes& f : faces) {
+    sources.push_back(FaceSource{FaceInfo{std::move(f.face_id), std::move(f.family), f.weight, f.style},
+                                 std::move(f.bytes), std::move(f.sha256), f.embedding_attested});
+  }
+  return sources;
+}
+
+}  // namespace
+
+std::expected<FontStore, FontError> FontStore::load_from_specs(std::span<const fontpack::FaceSpec> specs,
+                                                               const formatter::LangPack& lang) {
+  std::vector<FaceSource> sources;
+  sources.reserve(specs.size());
+  for (const fontpack::FaceSpec& f : specs) {
+    sources.push_back(FaceSource{FaceInfo{f.face_id, f.family, f.weight, f.style}, f.path, f.sha256,
+                                 f.embedding_attested});
+  }
+  return load(std::move(sources), default_of(lang), fallbacks_of(lang));
+}
+
+std::expected<FontStore, InjectedError> FontStore::load_from_injected(std::vector<fontpack::InjectedPack> packs,
+                                                                      const formatter::LangPack& lang) {
+  auto faces = fontpack::resolve_face_bytes(uses_of(lang), std::move(packs));
+  if (!faces) return std::unexpected(InjectedError{std::move(faces.error())});
+  auto store = load(sources_of(std::move(*faces)), default_of(lang), fallbacks_of(lang));
+  if (!store) return std::unexpected(InjectedError{std::move(store.error())});
+  return std::move(*store);
+}
+
+std::expected<InjectedSubset, InjectedError> FontStore::load_from_injected_subset(
+    std::vector<fontpack::InjectedPack> packs, const formatter::LangPack& lang) {
+  auto faces = fontpack::resolve_face_bytes_subset(uses_of(lang), std::move(packs));
+  if (!faces) return std::unexpected(InjectedError{std::move(faces.error())});
+  // The default face may be in a pack still to be loaded from elsewhere.
+  auto store = load(sources_of(std::move(faces->faces)), faces->missing.empty() ? default_of(lang) : std::nullopt,
+                    fallbacks_of(lang));
+  if (!store) return std::unexpected(InjectedError{std::move(store.error())});
+  if (!faces->missing.empty()) store->default_id_ = default_of(lang);
+  return InjectedSubset{std::move(*store), std::move(faces->missing)};
+}
+
 const FontFace* FontStore::get(std::string_view id) const {
   for (const auto& f : faces_) {
     if (f->id() == id) return f.get();

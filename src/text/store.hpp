@@ -13,6 +13,10 @@
 #include <variant>
 #include <vector>
 
+#include "fontpack/error.hpp"
+#include "fontpack/injected.hpp"
+#include "fontpack/manifest.hpp"
+#include "formatter/lang/lang.hpp"
 #include "text/font.hpp"
 
 namespace vornask::text {
@@ -40,9 +44,27 @@ struct FaceMatch {
   bool synthetic_italic = false;
 };
 
+// Resolving injected font packs fails with a pack error, loading their
+// faces with a font error.
+using InjectedError = std::variant<fontpack::PackError, FontError>;
+struct InjectedSubset;
+
 class FontStore {
  public:
   FontStore() = default;
+
+  // The faces the locale's font packs resolved to on disk, with the locale's
+  // default face and fallbacks.
+  static std::expected<FontStore, FontError> load_from_specs(std::span<const fontpack::FaceSpec> specs,
+                                                             const formatter::LangPack& lang);
+  // The faces of font packs handed over in memory; every pack the locale
+  // uses must be among them.
+  static std::expected<FontStore, InjectedError> load_from_injected(std::vector<fontpack::InjectedPack> packs,
+                                                                    const formatter::LangPack& lang);
+  // The same with the packs that were not handed over listed beside the
+  // store; the default face is then required only when none is missing.
+  static std::expected<InjectedSubset, InjectedError> load_from_injected_subset(
+      std::vector<fontpack::InjectedPack> packs, const formatter::LangPack& lang);
 
   // Every face read once (a file named by several faces is read once), its
   // SHA-256 checked, its embedding permission checked unless attested, and
@@ -81,6 +103,11 @@ class FontStore {
   std::vector<std::shared_ptr<const FontFace>> faces_;
   std::optional<std::string> default_id_;
   std::vector<std::string> fallback_ids_;
+};
+
+struct InjectedSubset {
+  FontStore store;
+  std::vector<std::string> missing;  // pack ids, in the locale's order
 };
 
 // Whether an OS/2 fsType value lets a face be embedded in a document: not

@@ -1,17 +1,17 @@
 // The style values that fonts, shaping and line breaking read.
 #pragma once
 
-#include "core/style/enums.hpp"
-#include "core/style/writing.hpp"
+#include "style/enums.hpp"
+#include "style/writing.hpp"
 
 namespace vornask::text {
 
-using core::style::enums::FontStyle;
-using core::style::enums::FontWeight;
-using core::style::enums::HangingPunctuation;
-using core::style::enums::LineBreak;
-using core::style::enums::TextSpacingTrim;
-using core::style::writing::TextCombine;
-using core::style::writing::TextOrientation;
+using style::FontStyle;
+using style::FontWeight;
+using style::HangingPunctuation;
+using style::LineBreak;
+using style::TextSpacingTrim;
+using style::TextCombine;
+using style::TextOrientation;
 
 }  // namespace vornask::text

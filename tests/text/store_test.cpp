@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <variant>
+
 #include "fixtures.hpp"
 #include "text/store.hpp"
 
@@ -19,40 +22,86 @@ FaceSource from_bytes(std::string id, Bytes bytes) {
   return FaceSource{FaceInfo{id, id}, std::move(bytes), sha, false};
 }
 
+fontpack::FaceSpec spec(std::string id, std::string_view file) {
+  fontpack::FaceSpec f;
+  f.face_id = id;
+  f.family = id;
+  f.path = font_file(file);
+  f.sha256 = std::filesystem::exists(f.path) && std::filesystem::is_regular_file(f.path) ? sha_of(f.path)
+                                                                                        : std::string(64, '0');
+  f.pack_id = "test";
+  return f;
+}
+
+formatter::LangPack locale(std::string default_face, std::vector<std::string> fallback = {}) {
+  formatter::LangPack lang;
+  lang.id = "test";
+  lang.fonts = fontpack::LocaleFonts{{"test"}, std::move(default_face), std::move(fallback)};
+  return lang;
+}
+
 TEST(FontStore, LoadFailuresTellWhichFaceAndWhy) {
   struct Case {
     const char* name;
-    std::vector<FaceSource> sources;
-    std::optional<std::string> default_id;
+    std::vector<fontpack::FaceSpec> specs;
+    std::string default_face;
     std::string message;
   };
-  FaceSource wrong_sha = from_file("sans", testing::latin_file);
+  fontpack::FaceSpec wrong_sha = spec("sans", testing::latin_file);
   wrong_sha.sha256[0] = wrong_sha.sha256[0] == '0' ? '1' : '0';
-  FaceSource upper_sha = from_file("sans", testing::latin_file);
+  fontpack::FaceSpec upper_sha = spec("sans", testing::latin_file);
   for (char& c : upper_sha.sha256) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  FaceSource missing{FaceInfo{"gone", "gone"}, font_file("no-such-font.ttf"), std::string(64, '0'), false};
-  FaceSource directory{FaceInfo{"dir", "dir"}, font_file(""), std::string(64, '0'), false};
-  std::vector<Case> cases;
-  cases.push_back({"sha mismatch", {wrong_sha}, "sans", "font `sans` does not match its sha256"});
-  cases.push_back({"sha in upper case", {upper_sha}, "sans", "font `sans` does not match its sha256"});
-  cases.push_back({"restrictive fsType",
-                   {from_file("sans", testing::latin_file), from_file("locked", testing::restricted_file)},
-                   "sans",
-                   "font `locked` forbids embedding (fsType 2)"});
-  cases.push_back({"missing default",
-                   {from_file("sans", testing::latin_file)},
-                   "gothic",
-                   "the default font `gothic` is not among the loaded faces"});
-  cases.push_back({"unreadable file", {missing}, std::nullopt,
-                   "font `gone` could not be read: No such file or directory"});
-  cases.push_back({"a directory", {directory}, std::nullopt, "font `dir` could not be read: not a regular file"});
-  cases.push_back({"not a font", {from_bytes("junk", Bytes(2048, 7))}, std::nullopt,
-                   "font `junk` is not a usable font"});
-  for (Case& c : cases) {
-    const auto store = FontStore::load(std::move(c.sources), c.default_id, {});
+  const std::vector<Case> cases{
+      {"sha mismatch", {wrong_sha}, "sans", "font `sans` does not match its sha256"},
+      {"sha in upper case", {upper_sha}, "sans", "font `sans` does not match its sha256"},
+      {"restrictive fsType",
+       {spec("sans", testing::latin_file), spec("locked", testing::restricted_file)},
+       "sans",
+       "font `locked` forbids embedding (fsType 2)"},
+      {"missing default", {spec("sans", testing::latin_file)}, "gothic",
+       "the default font `gothic` is not among the loaded faces"},
+      {"unreadable file", {spec("gone", "no-such-font.ttf")}, "gone",
+       "font `gone` could not be read: No such file or directory"},
+      {"a directory", {spec("dir", "")}, "dir", "font `dir` could not be read: not a regular file"},
+      {"not a font", {spec("licence", "OFL.txt")}, "licence", "font `licence` is not a usable font"},
+  };
+  for (const Case& c : cases) {
+    const auto store = FontStore::load_from_specs(c.specs, locale(c.default_face));
     ASSERT_FALSE(store.has_value()) << c.name;
     EXPECT_EQ(store.error().message, c.message) << c.name;
   }
+}
+
+TEST(FontStore, InjectedPacksResolveThenLoad) {
+  const Bytes latin = testing::read_bytes(font_file(testing::latin_file));
+  const std::string manifest = "version: 1\nlicense: OFL\nfaces:\n  - {id: sans, file: a.ttf, sha256: " +
+                               platform::crypto::sha256_hex(latin) + ", family: Sans}\n";
+  const auto pack = [&](std::string id, std::string text) {
+    return fontpack::InjectedPack{std::move(id), std::move(text), {{"a.ttf", latin}}};
+  };
+  const auto store = FontStore::load_from_injected({pack("test", manifest)}, locale("sans"));
+  ASSERT_TRUE(store.has_value());
+  EXPECT_EQ(store->get("sans")->family(), "Sans");
+
+  // Resolution fails with the pack error, loading with the font error.
+  const auto unsupplied = FontStore::load_from_injected({pack("other", manifest)}, locale("sans"));
+  ASSERT_FALSE(unsupplied.has_value());
+  EXPECT_EQ(std::get<fontpack::PackError>(unsupplied.error()).text(), "font pack `test` not found in any font dir");
+  std::string wrong = manifest;
+  wrong[wrong.find("sha256: ") + 8] = wrong[wrong.find("sha256: ") + 8] == '0' ? '1' : '0';
+  formatter::LangPack lang = locale("sans");
+  lang.fonts->uses = {"p"};
+  const auto mismatch = FontStore::load_from_injected({pack("p", wrong)}, lang);
+  ASSERT_FALSE(mismatch.has_value());
+  EXPECT_EQ(std::get<FontError>(mismatch.error()).message, "font `sans` does not match its sha256");
+
+  // The subset form lists the packs it did not get; the default may be in one.
+  lang.fonts->uses = {"p", "elsewhere"};
+  lang.fonts->default_ = "gothic";
+  const auto subset = FontStore::load_from_injected_subset({pack("p", manifest)}, lang);
+  ASSERT_TRUE(subset.has_value());
+  EXPECT_EQ(subset->missing, (std::vector<std::string>{"elsewhere"}));
+  EXPECT_EQ(subset->store.faces().size(), 1u);
 }
 
 TEST(FontStore, FacesKeepRegistrationOrderAndTheFirstOfARepeatedId) {
