@@ -34,14 +34,8 @@ std::vector<ShapedGlyph> shape_run(Chain faces, std::string_view text, double si
   }
   const double half = size / 2;
   detail::spacing_trim(
-      out.size(), options.spacing_trim, options.line_start,
-      [&](std::size_t i) {
-        const ShapedGlyph& g = out[i];
-        const bool lone = (i == 0 || out[i - 1].cluster_begin != g.cluster_begin) &&
-                          (i + 1 == out.size() || out[i + 1].cluster_begin != g.cluster_begin);
-        if (!lone || g.advance - (options.letter_spacing) < 0.9 * size) return detail::MarkKind::none;
-        return detail::mark_kind(detail::single_char(text, g.cluster_begin, g.cluster_end));
-      },
+      std::span<const ShapedGlyph>(out), text, size, options.letter_spacing, options.spacing_trim,
+      options.line_start, [](std::size_t) { return true; },
       [&](std::size_t i, bool leading) {
         out[i].advance -= half;
         if (leading) out[i].x_offset -= half;

@@ -72,32 +72,40 @@ enum class MarkKind : std::uint8_t { none, opening, closing };
 // after it (closing).
 MarkKind mark_kind(char32_t c);
 
-// The decisions of spacing trim for one run of glyphs in order: `eligible`
-// tells whether glyph i is a lone fullwidth glyph (advance at least 0.9 em)
-// that forms its cluster, and gives its mark kind; `trim(i, leading)`
-// removes half an em from the glyph's leading or trailing side.
-template <typename Eligible, typename Trim>
-void spacing_trim(std::size_t count, TextSpacingTrim mode, bool line_start, Eligible&& eligible, Trim&& trim) {
+// The single character of text[begin, end), or 0 when the range holds
+// more or less than one.
+char32_t single_char(std::string_view text, std::uint32_t begin, std::uint32_t end);
+
+// Spacing trim over one run of glyphs in order (shaped or arranged): a glyph
+// takes part when `allowed(i)`, it forms its cluster alone, it is fullwidth
+// (at least 0.9 em without letter spacing) and its character is a bracket or
+// stop. `trim(i, leading)` removes half an em from its leading or trailing
+// side.
+template <typename Glyph, typename Allowed, typename Trim>
+void spacing_trim(std::span<const Glyph> glyphs, std::string_view text, double size, double letter_spacing,
+                  TextSpacingTrim mode, bool line_start, Allowed&& allowed, Trim&& trim) {
   if (mode == TextSpacingTrim::space_all) return;
+  const auto kind_of = [&](std::size_t i) {
+    const Glyph& g = glyphs[i];
+    const bool lone = (i == 0 || glyphs[i - 1].cluster_begin != g.cluster_begin) &&
+                      (i + 1 == glyphs.size() || glyphs[i + 1].cluster_begin != g.cluster_begin);
+    if (!allowed(i) || !lone || g.advance - letter_spacing < 0.9 * size) return MarkKind::none;
+    return mark_kind(single_char(text, g.cluster_begin, g.cluster_end));
+  };
   MarkKind prev = MarkKind::none;
-  std::size_t prev_i = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const MarkKind kind = eligible(i);
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const MarkKind kind = kind_of(i);
     if (i == 0 && line_start && mode == TextSpacingTrim::trim_start && kind == MarkKind::opening) trim(i, true);
     if (prev != MarkKind::none && kind != MarkKind::none) {
+      // Of two adjacent marks the blank half between them goes once.
       if (prev == MarkKind::closing) {
-        trim(prev_i, false);
+        trim(i - 1, false);
       } else if (kind == MarkKind::opening) {
         trim(i, true);
       }
     }
     prev = kind;
-    prev_i = i;
   }
 }
-
-// The single character of text[begin, end), or 0 when the range holds
-// more or less than one.
-char32_t single_char(std::string_view text, std::uint32_t begin, std::uint32_t end);
 
 }  // namespace vornask::text::detail

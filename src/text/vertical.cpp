@@ -207,16 +207,8 @@ class Arranger {
   void trim() {
     const double half = size_ / 2;
     detail::spacing_trim(
-        out_.size(), options_.spacing_trim, options_.line_start,
-        [&](std::size_t i) {
-          const ArrangedGlyph& g = out_[i];
-          const bool lone = (i == 0 || out_[i - 1].cluster_begin != g.cluster_begin) &&
-                            (i + 1 == out_.size() || out_[i + 1].cluster_begin != g.cluster_begin);
-          if (roles_[i] != Role::upright || !lone || g.advance - options_.letter_spacing < 0.9 * size_) {
-            return detail::MarkKind::none;
-          }
-          return detail::mark_kind(detail::single_char(text_, g.cluster_begin, g.cluster_end));
-        },
+        std::span<const ArrangedGlyph>(out_), text_, size_, options_.letter_spacing, options_.spacing_trim,
+        options_.line_start, [&](std::size_t i) { return roles_[i] == Role::upright; },
         [&](std::size_t i, bool leading) {
           out_[i].advance -= half;
           if (leading) out_[i].dy -= half;

@@ -23,6 +23,13 @@ std::vector<WrappedLine> wrap(std::string_view text, double width, LineBreak mod
   return wrap_spans_hung({&span, 1}, width, hanging, WrapOptions{.mode = mode});
 }
 
+// One span in a single face, nothing hanging.
+std::vector<WrappedLine> wrap_in(const FontFace& face, std::string_view text, double width) {
+  const std::vector<const FontFace*> chain{&face};
+  const WrapSpan span{text, chain, em};
+  return wrap_spans_hung({&span, 1}, width, HangingPunctuation::none);
+}
+
 // The lines' texts joined by "|".
 std::string lines_of(const std::vector<WrappedLine>& lines, std::span<const std::string_view> spans) {
   std::string out;
@@ -79,22 +86,20 @@ TEST(WrapSpans, LineBreakCharactersEndLinesInEveryMode) {
 }
 
 TEST(WrapSpans, SpacesBeforeASoftBreakDoNotCount) {
-  static const std::vector<const FontFace*> chain{faces().latin.get()};
+  const std::vector<const FontFace*> chain{faces().latin.get()};
   const std::string_view text = "one two   three";
-  const WrapSpan span{text, chain, em};
   const double one_two = run_width(chain, "one two", em, {});
-  const auto lines = wrap_spans_hung({&span, 1}, one_two + 0.01, HangingPunctuation::none);
+  const auto lines = wrap_in(*faces().latin, text, one_two + 0.01);
   EXPECT_EQ(lines_of(text, lines), "one two|three");
   EXPECT_DOUBLE_EQ(lines[0].width, one_two);
   EXPECT_EQ(lines[0].pieces[0].end, 7u);
 }
 
 TEST(WrapSpans, AWordWiderThanTheLineIsCutAtTheLastGraphemeThatFits) {
-  static const std::vector<const FontFace*> chain{faces().latin.get()};
+  const std::vector<const FontFace*> chain{faces().latin.get()};
   const std::string_view url = "https://example.com/averyveryverylongpathsegment";
-  const WrapSpan span{url, chain, em};
   const double width = 60;
-  const auto lines = wrap_spans_hung({&span, 1}, width, HangingPunctuation::none);
+  const auto lines = wrap_in(*faces().latin, url, width);
   ASSERT_GT(lines.size(), 3u);
   const std::size_t word = url.find("avery");
   std::string joined;
@@ -122,11 +127,9 @@ TEST(WrapSpans, AWordWiderThanTheLineIsCutAtTheLastGraphemeThatFits) {
 }
 
 TEST(WrapSpans, ThaiBreaksBetweenWordsByDictionary) {
-  static const std::vector<const FontFace*> chain{faces().thai.get()};
   const std::string_view text = "ภาษาไทยเป็นภาษาที่สวยงามและมีประวัติศาสตร์ยาวนาน";
-  const WrapSpan span{text, chain, em};
   const double width = 80;
-  const auto lines = wrap_spans_hung({&span, 1}, width, HangingPunctuation::none);
+  const auto lines = wrap_in(*faces().thai, text, width);
   ASSERT_GE(lines.size(), 3u);
   // Every line fits and ends where ICU's Thai dictionary allows a break.
   auto breaks = platform::icu::BreakIterator::lines("th");
