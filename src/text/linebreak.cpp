@@ -1,7 +1,6 @@
 #include "text/linebreak.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -63,7 +62,7 @@ struct Opportunity {
 class Wrapper {
  public:
   Wrapper(std::span<const WrapSpan> spans, double width, HangingPunctuation hanging, const WrapOptions& options)
-      : spans_(spans), width_(std::isnan(width) ? 0 : width), hanging_(hanging), options_(options) {}
+      : spans_(spans), width_(width > 0 ? width : 0), hanging_(hanging), options_(options) {}  // NaN: 0
 
   std::vector<WrappedLine> run() {
     for (const WrapSpan& s : spans_) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "fixtures.hpp"
@@ -122,7 +123,7 @@ TEST(WrapSpans, AWordWiderThanTheLineIsCutAtTheLastGraphemeThatFits) {
   // With no room at all, each grapheme takes a line of its own.
   const std::string_view kana = "がぎ";  // each a base and a combining mark
   const std::string_view decomposed = "か\u3099き\u3099";
-  EXPECT_EQ(lines_of(kana, wrap(kana, 0)), "が|ぎ");
+  for (double none : {0.0, -5.0, std::nan("")}) EXPECT_EQ(lines_of(kana, wrap(kana, none)), "が|ぎ") << none;
   EXPECT_EQ(lines_of(decomposed, wrap(decomposed, 0)), "か\u3099|き\u3099");
 }
 
