@@ -4,22 +4,36 @@
 # and, outside CI, the libFuzzer builds with clang:
 #   make fuzz                          builds every fuzz target in build-fuzz/
 #   make fuzz-run T=<name> [SECS=600]  fuzzes one target from its seeds
-BUILD      ?= build
-BUILD_SAN  ?= build-san
+#
+# `make test CXX=clang++-19` builds with clang instead (own build folders,
+# build-clang and build-san-clang); GCC is the default and what CI uses.
+JOBS       ?= $(shell nproc)
+WERROR     := $(if $(CI),ON,OFF)
+
+# A clang compiler given as CXX brings its C compiler and its own folders.
+ifneq ($(findstring clang,$(notdir $(CXX))),)
+  COMPILER_TAG := -clang
+  CC := $(subst clang++,clang,$(CXX))
+  COMPILERS := -DCMAKE_CXX_COMPILER=$(CXX) -DCMAKE_C_COMPILER=$(CC)
+endif
+BUILD      ?= build$(COMPILER_TAG)
+BUILD_SAN  ?= build-san$(COMPILER_TAG)
 BUILD_FUZZ ?= build-fuzz
 FUZZ_CC    ?= clang-19
 FUZZ_CXX   ?= clang++-19
 SECS       ?= 600
-JOBS       ?= $(shell nproc)
-WERROR     := $(if $(CI),ON,OFF)
+# The sanitizer build compiles each target in unity batches: it is the
+# slowest build of the suite, and the plain build keeps every file compiled
+# on its own.
+UNITY_SAN  ?= ON
 
 .PHONY: setup configure build run test test-plain test-san bench fuzz fuzz-run clean
 
 setup:
-	@scripts/setup
+	@scripts/setup $(if $(COMPILER_TAG),clang)
 
 configure: setup
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNASK_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja $(COMPILERS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNASK_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -31,7 +45,8 @@ test-plain: build
 	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
 test-san: setup
-	@cmake -S . -B $(BUILD_SAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORNASK_SANITIZE=ON -DVORNASK_BENCH=OFF -DVORNASK_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B $(BUILD_SAN) -G Ninja $(COMPILERS) -DCMAKE_BUILD_TYPE=Debug -DVORNASK_SANITIZE=ON -DVORNASK_BENCH=OFF \
+	  -DVORNASK_UNITY=$(UNITY_SAN) -DVORNASK_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD_SAN) -j $(JOBS)
 	@ctest --test-dir $(BUILD_SAN) -j $(JOBS) --output-on-failure
 
@@ -50,4 +65,4 @@ fuzz-run: fuzz
 	@$(BUILD_FUZZ)/tests/fuzz/run_$(T) -max_total_time=$(SECS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)
+	rm -rf build build-san build-clang build-san-clang $(BUILD_FUZZ)

@@ -10,9 +10,6 @@
 
 namespace vornask::parse {
 
-// A key step borrows the key text from the value being walked.
-using Segment = std::variant<std::string_view, std::size_t>;
-
 class Trail {
  public:
   void push_key(std::string_view key) { steps_.emplace_back(key); }
@@ -25,7 +22,9 @@ class Trail {
   std::string spell_to(std::size_t n) const;
 
  private:
-  std::vector<Segment> steps_;
+  // A key step borrows the key text from the value being walked.
+  using Step = std::variant<std::string_view, std::size_t>;
+  std::vector<Step> steps_;
 };
 
 }  // namespace vornask::parse

@@ -9,7 +9,7 @@
 namespace vornask::fontpack {
 namespace {
 
-using Kind = IoError::Kind;
+using IoKind = IoError::Kind;
 
 TEST(ReadPackFile, ReturnsValidTextWhole) {
   const vornask::testing::TempDir dir;
@@ -26,16 +26,16 @@ TEST(ReadPackFile, RefusesWhatIsNoPackText) {
 
   auto out = read_pack_file(dir.path() / "sub");
   ASSERT_FALSE(out);
-  EXPECT_EQ(out.error().kind, Kind::InvalidInput);
+  EXPECT_EQ(out.error().kind, IoKind::InvalidInput);
   EXPECT_EQ(out.error().text, "not a regular file; refused unread");
 
   out = read_pack_file(dir.path() / "missing.yml");
   ASSERT_FALSE(out);
-  EXPECT_EQ(out.error().kind, Kind::NotFound);
+  EXPECT_EQ(out.error().kind, IoKind::NotFound);
 
   out = read_pack_file(dir.write("bad.yml", "id: \xC3\x28"));
   ASSERT_FALSE(out);
-  EXPECT_EQ(out.error().kind, Kind::InvalidData);
+  EXPECT_EQ(out.error().kind, IoKind::InvalidData);
   EXPECT_EQ(out.error().text, "invalid UTF-8 sequence at byte 4");
 }
 
@@ -49,7 +49,7 @@ TEST(ReadPackFile, HoldsTheInputCap) {
   const auto over = dir.write("over.yml", std::string(fontpack::pack_input_cap + 1, 'a'));
   const auto refused = read_pack_file(over);
   ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error().kind, Kind::InvalidData);
+  EXPECT_EQ(refused.error().kind, IoKind::InvalidData);
   EXPECT_EQ(refused.error().text, "over the 16777216-byte input cap; refused unread past it");
 }
 

@@ -16,7 +16,7 @@ FieldSpec field(FieldType type) {
   return spec;
 }
 
-struct Case {
+struct ValueCase {
   const char* what;
   Value value;
   std::optional<FieldSpec> field;
@@ -26,7 +26,7 @@ struct Case {
   std::optional<WarningKind> warning = std::nullopt;
 };
 
-void expect_cases(const std::vector<Case>& cases, const FormatContext& context = {}) {
+void expect_cases(const std::vector<ValueCase>& cases, const FormatContext& context = {}) {
   for (const auto& c : cases) {
     const auto out = format_value(c.value, c.field ? &*c.field : nullptr, c.format, context, *c.pack);
     ASSERT_TRUE(out) << c.what << ": " << out.error().text();

@@ -11,7 +11,7 @@ namespace {
 using namespace testing;
 using WarningKind = FormatWarning::Kind;
 
-struct Case {
+struct MoneyCase {
   const char* what;
   double x;
   const LangPack* pack;
@@ -23,7 +23,7 @@ struct Case {
 };
 
 TEST(FormatCurrency, PrintsSymbolsNamesAndDigitsOfBothPacks) {
-  const Case cases[] = {
+  const MoneyCase cases[] = {
       {"JPY ties to even", 1234.5, &ja(), "JPY", "symbol", "¥1,234"},
       {"JPY rounds up", 1235.5, &ja(), "JPY", "symbol", "¥1,236"},
       {"no choice", 1234.5, &en(), "USD", std::nullopt, "1,234.50"},
@@ -75,7 +75,7 @@ TEST(FormatCurrency, PackPrecisionYieldsToTheField) {
 }
 
 TEST(FormatQuantity, ChoosesUnitWordsByTheExactAmount) {
-  const Case cases[] = {
+  const MoneyCase cases[] = {
       {"one", 1, &en(), std::nullopt, std::nullopt, "1 item"},
       {"other", 3, &en(), std::nullopt, std::nullopt, "3 items"},
       {"fraction", 1.5, &en(), std::nullopt, std::nullopt, "1.5 items"},

@@ -90,6 +90,9 @@ TEST(RequestParse, RefusesTheRecordShapeWithItsPlace) {
   EXPECT_EQ(refusal("[]"), "invalid length 0, expected struct Request with 12 elements at line 1 column 2");
   EXPECT_EQ(refusal(R"({"template":""} x)"), "trailing characters at line 1 column 17");
   EXPECT_EQ(refusal(R"({"template":""}{})"), "trailing characters at line 1 column 16");
+  // A NUL byte after the object is a trailing character like any other.
+  EXPECT_EQ(refusal(std::string("{\"template\":\"\"}\0garbage", 23)), "trailing characters at line 1 column 16");
+  EXPECT_EQ(refusal(std::string("{\"template\":\"\"}\n\0", 17)), "trailing characters at line 2 column 1");
   EXPECT_EQ(refusal(R"(["t",null,null,null,[],[],null,null,[],[],null,null,1])"),
             "trailing characters at line 1 column 53");
   EXPECT_EQ(refusal(R"(["t",null,null,null,[],[],null,null,[],[],null,null,  ["x"]])"),

@@ -29,8 +29,11 @@ Check for_each_property(const Node& value, std::string_view prefix, std::uint64_
   for (std::size_t i = 0; i < properties->size(); ++i) {
     (properties->key(i).kind() == Kind::String ? named : unnamed).push_back(i);
   }
-  std::stable_sort(named.begin(), named.end(), [&](std::size_t a, std::size_t b) {
-    return properties->key(a).text() < properties->key(b).text();
+  // Equal keys keep document order: the indices break the tie.
+  std::sort(named.begin(), named.end(), [&](std::size_t a, std::size_t b) {
+    const std::string_view ka = properties->key(a).text();
+    const std::string_view kb = properties->key(b).text();
+    return ka < kb || (ka == kb && a < b);
   });
   const std::string base = std::string(prefix) + ".";
   for (const std::size_t i : named) {

@@ -82,6 +82,11 @@ class EventReader final : public nlohmann::json_sax<nlohmann::json> {
     TrackedIterator first(text_.data(), &furthest_);
     TrackedIterator last(text_.data() + text_.size(), nullptr);
     if (nlohmann::json::sax_parse(first, last, this)) {
+      // The parser takes a NUL byte for the end of the input; whatever the
+      // given length holds after the value must still be blank.
+      if (std::size_t at = next_token(value_end_, false); at < text_.size()) {
+        return std::unexpected(ReadError{"trailing characters", position_after(text_, at + 1)});
+      }
       return {};
     }
     return std::unexpected(error_.value_or(ReadError{"the JSON text could not be read", position_after(text_, here_)}));

@@ -153,6 +153,14 @@ TEST(CInterface, RequestChecksInOrder) {
     expect_refused(vornask_validate(bytes(text), text.size(), h.out()), h, 3,
                    record("invalid_request", "`scale` must be finite and within 0 < scale <= 10", "request"));
   }
+  {
+    // The given length holds the whole request: a NUL byte after the object
+    // is a trailing character, not its end.
+    Handle h;
+    const std::string text("{\"template\":\"\"}\0garbage", 23);
+    expect_refused(vornask_validate(bytes(text), text.size(), h.out()), h, 3,
+                   record("invalid_request", "trailing characters at line 1 column 16", "request"));
+  }
 }
 
 TEST(CInterface, ARequestOfExactlyTheCapIsRead) {

@@ -72,6 +72,10 @@ TEST(JsonEvents, SyntaxErrorsAndTrailingCharacters) {
   EXPECT_EQ(stopped_at("[1]\n\n ,", ""), "trailing characters at line 3 column 2");
   EXPECT_EQ(stopped_at("12 3", ""), "trailing characters at line 1 column 4");
   EXPECT_EQ(stopped_at("{} \t\r\n", ""), "read through");
+  // A NUL byte ends nothing: the text runs to its given length.
+  EXPECT_EQ(stopped_at(std::string("{}\0x", 4), ""), "trailing characters at line 1 column 3");
+  EXPECT_EQ(stopped_at(std::string("[1] \0", 5), ""), "trailing characters at line 1 column 5");
+  EXPECT_EQ(stopped_at(std::string("12\0", 3), ""), "trailing characters at line 1 column 3");
 }
 
 }  // namespace
