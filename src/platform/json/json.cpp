@@ -108,6 +108,15 @@ std::string number_text(double d) {
   return out;
 }
 
+double shortest_double(float f) {
+  if (!std::isfinite(f)) return static_cast<double>(f);
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, f);
+  double d = 0;
+  std::from_chars(buf, r.ptr, d);
+  return d;
+}
+
 void write_to(std::string& out, const Value& value) {
   struct Writer {
     std::string& out;

@@ -54,6 +54,11 @@ void write_to(std::string& out, const Value& value);
 // or an exponent ("64.0", "1e+16", "1.5e-7"); non-finite numbers as null.
 std::string number_text(double d);
 
+// The double with the shortest digits that read back as `f`, so a 32-bit
+// value is written as its own digits (0.1f as 0.1, not 0.10000000149011612).
+// Not-finite values stay not finite.
+double shortest_double(float f);
+
 // A string literal with its quotes and the wire's escapes.
 void append_quoted(std::string& out, std::string_view utf8);
 
