@@ -59,9 +59,7 @@ std::vector<image::PathCmd> rounded_rect_cmds(double x, double y, double w, doub
   }
   rx = std::min(rx, std::abs(w) / 2);
   ry = std::min(ry, std::abs(h) / 2);
-  // Control points of a quarter ellipse drawn with one cubic.
-  constexpr double kappa = 0.5522847498307936;
-  const double kx = rx * kappa, ky = ry * kappa;
+  const double kx = rx * quarter_arc_kappa, ky = ry * quarter_arc_kappa;
   const double r = x + w, b = y + h;
   return {
       MoveTo{x + rx, y},
