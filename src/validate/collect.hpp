@@ -13,6 +13,7 @@
 
 #include "model/item.hpp"
 #include "model/template.hpp"
+#include "model/walk.hpp"
 #include "diagnostics/diagnostic.hpp"
 
 namespace vornask::validate {
@@ -21,25 +22,10 @@ using diagnostics::Diagnostics;
 using model::Item;
 using model::Template;
 
-// An item list held by an item: a container's children, a repeat's cell, a
-// repeat flow's card or the cell of one table column.
-struct NestedList {
-  std::string path;
-  std::span<const Item> items;
-  // The data key of the repeat, repeat flow or table whose element the
-  // list's items stand for; none for a container.
-  std::optional<std::string_view> element;
-};
-
-// In visit order: table column cells by column number.
-std::vector<NestedList> nested_lists(const Item& item, std::string_view path);
-
-// Every item, depth first, each before its nested lists; `element` is the
-// data key of the innermost enclosing repeat, repeat flow or table.
-using ItemVisitor =
-    std::function<void(const Item& item, const std::string& path, std::optional<std::string_view> element)>;
-void walk_items(std::span<const Item> items, std::string_view prefix, std::optional<std::string_view> element,
-                const ItemVisitor& visit);
+using model::ItemVisitor;
+using model::NestedList;
+using model::nested_lists;
+using model::walk_items;
 
 // The items of a list and, recursively, of the containers in it (nothing
 // else is entered); `top` is true for the list's own items.
