@@ -72,7 +72,7 @@ bool escapes_textually(std::string_view path) {
   return p.has_root_path() || std::ranges::any_of(p, [](const fs::path& part) { return part == ".."; });
 }
 
-std::expected<FileBytes, FileError> DirectoryFiles::read(std::string_view path, std::uint64_t max_bytes) const {
+std::expected<std::string, FileError> DirectoryFiles::resolve(std::string_view path) const {
   if (escapes_textually(path)) return std::unexpected(escapes());
   std::error_code ec;
   const fs::path root = fs::canonical(root_, ec);
@@ -80,18 +80,28 @@ std::expected<FileBytes, FileError> DirectoryFiles::read(std::string_view path, 
   const fs::path real = fs::canonical(root / fs::path(path), ec);
   if (ec) return std::unexpected(unreadable(ec.message()));
   if (!inside(real, root)) return std::unexpected(escapes());
-  auto bytes = read_capped(real, max_bytes);
-  if (!bytes) return std::unexpected(bytes.error());
-  return FileBytes{real.native(), std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes))};
+  return real.native();
 }
 
-std::expected<FileBytes, FileError> MapFiles::read(std::string_view path, std::uint64_t max_bytes) const {
+std::expected<Bytes, FileError> DirectoryFiles::read(const std::string& identity, std::uint64_t max_bytes) const {
+  auto bytes = read_capped(identity, max_bytes);
+  if (!bytes) return std::unexpected(bytes.error());
+  return std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+}
+
+std::expected<std::string, FileError> MapFiles::resolve(std::string_view path) const {
   if (escapes_textually(path)) return std::unexpected(escapes());
   auto it = files_.find(path);
   if (it == files_.end()) it = files_.find(fs::path(path).lexically_normal().native());
   if (it == files_.end()) return std::unexpected(unreadable("no such file among the injected files"));
+  return it->first;
+}
+
+std::expected<Bytes, FileError> MapFiles::read(const std::string& identity, std::uint64_t max_bytes) const {
+  const auto it = files_.find(identity);
+  if (it == files_.end()) return std::unexpected(unreadable("no such file among the injected files"));
   if (it->second.size() > max_bytes) return std::unexpected(too_large(it->second.size()));
-  return FileBytes{it->first, std::make_shared<const std::vector<std::uint8_t>>(it->second)};
+  return std::make_shared<const std::vector<std::uint8_t>>(it->second);
 }
 
 }  // namespace vornask::image

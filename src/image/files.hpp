@@ -27,19 +27,17 @@ struct FileError {
   std::uint64_t size = 0;
 };
 
-struct FileBytes {
-  std::string identity;  // the same for every path naming one file
-  Bytes bytes;
-};
-
 // An absolute path, a ".." component or a NUL byte.
 bool escapes_textually(std::string_view path);
 
 class Files {
  public:
   virtual ~Files() = default;
-  // The file that `path` (as written in a source) names, at most `max_bytes` long.
-  virtual std::expected<FileBytes, FileError> read(std::string_view path, std::uint64_t max_bytes) const = 0;
+  // The file that `path` (as written in a source) names, as an identity that
+  // is the same for every path naming that file.
+  virtual std::expected<std::string, FileError> resolve(std::string_view path) const = 0;
+  // The bytes of a resolved file, at most `max_bytes` of them.
+  virtual std::expected<Bytes, FileError> read(const std::string& identity, std::uint64_t max_bytes) const = 0;
 };
 
 // Files under a directory. Paths are confined by name and by canonical
@@ -50,7 +48,8 @@ class Files {
 class DirectoryFiles final : public Files {
  public:
   explicit DirectoryFiles(std::filesystem::path root) : root_(std::move(root)) {}
-  std::expected<FileBytes, FileError> read(std::string_view path, std::uint64_t max_bytes) const override;
+  std::expected<std::string, FileError> resolve(std::string_view path) const override;
+  std::expected<Bytes, FileError> read(const std::string& identity, std::uint64_t max_bytes) const override;
 
  private:
   std::filesystem::path root_;
@@ -63,7 +62,8 @@ using InjectedFiles = std::map<std::string, std::vector<std::uint8_t>, std::less
 class MapFiles final : public Files {
  public:
   explicit MapFiles(const InjectedFiles& files) : files_(files) {}
-  std::expected<FileBytes, FileError> read(std::string_view path, std::uint64_t max_bytes) const override;
+  std::expected<std::string, FileError> resolve(std::string_view path) const override;
+  std::expected<Bytes, FileError> read(const std::string& identity, std::uint64_t max_bytes) const override;
 
  private:
   const InjectedFiles& files_;

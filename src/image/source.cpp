@@ -47,7 +47,7 @@ std::expected<std::string, std::string> percent_decode(std::string_view s) {
     }
     const int hi = i + 2 < s.size() ? hex(s[i + 1]) : -1;
     const int lo = hi >= 0 ? hex(s[i + 2]) : -1;
-    if (lo < 0) return std::unexpected("the data URI holds a `%` that is not followed by two hex digits");
+    if (lo < 0) return std::unexpected("a `%` is not followed by two hex digits");
     out += static_cast<char>(hi * 16 + lo);
     i += 2;
   }
@@ -69,7 +69,7 @@ Source classify(std::string_view text) {
 std::expected<std::vector<std::uint8_t>, std::string> decode_data_uri(std::string_view uri) {
   const std::string_view rest = uri.substr(5);  // past "data:"
   const auto comma = rest.find(',');
-  if (comma == std::string_view::npos) return std::unexpected("the data URI has no `,` before its data");
+  if (comma == std::string_view::npos) return std::unexpected("there is no `,` before the data");
   const std::string_view meta = rest.substr(0, comma);
   auto data = percent_decode(rest.substr(comma + 1));
   if (!data) return std::unexpected(data.error());
@@ -79,7 +79,7 @@ std::expected<std::vector<std::uint8_t>, std::string> decode_data_uri(std::strin
   if (!base64) return std::vector<std::uint8_t>(data->begin(), data->end());
   std::erase_if(*data, blank);
   auto bytes = platform::base64::decode(*data);
-  if (!bytes) return std::unexpected("the data URI's base64 data is malformed");
+  if (!bytes) return std::unexpected("the base64 data is malformed");
   return std::move(*bytes);
 }
 
