@@ -84,8 +84,8 @@ struct Asset {
 
 // The host's rules for one request's images.
 struct AssetPolicy {
-  std::vector<std::string> allow;  // item ids allowed inline image content from params
-  std::vector<std::string> deny;   // item ids denied any image from params
+  std::vector<std::string> allow{};  // item ids allowed inline image content from params
+  std::vector<std::string> deny{};   // item ids denied any image from params
   std::uint64_t max_bytes = 8'388'608;
   std::uint64_t max_pixels = 40'000'000;
   std::uint32_t svg_max_elements = 10'000;

@@ -361,16 +361,16 @@ std::vector<std::filesystem::path> Request::locale_dirs() const {
   return pipeline::resolve_locale_dir(localeDirs);
 }
 
-std::expected<AssetPolicy, InvalidRequest> Request::asset_policy() const {
+std::expected<image::AssetPolicy, InvalidRequest> Request::asset_policy() const {
   bool bundled_only = false;
   if (assetMode && *assetMode == "bundled-only") {
     bundled_only = true;
   } else if (assetMode && *assetMode != "open") {
     return std::unexpected(invalid("`assetMode` must be \"open\" or \"bundled-only\""));
   }
-  AssetPolicy policy;
-  policy.allow_dynamic = allowDynamicImage;
-  policy.deny_dynamic = denyDynamicImage;
+  image::AssetPolicy policy;
+  policy.allow = allowDynamicImage;
+  policy.deny = denyDynamicImage;
   policy.bundled_only = bundled_only;
   return policy;
 }

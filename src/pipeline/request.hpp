@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pipeline/asset_policy.hpp"
+#include "image/asset.hpp"
 #include "pipeline/outcome.hpp"
 
 namespace vornask::pipeline {
@@ -39,7 +39,7 @@ struct Request {
   std::expected<std::string_view, InvalidRequest> require_params() const;
   std::vector<std::filesystem::path> font_dirs() const;
   std::vector<std::filesystem::path> locale_dirs() const;
-  std::expected<AssetPolicy, InvalidRequest> asset_policy() const;
+  std::expected<image::AssetPolicy, InvalidRequest> asset_policy() const;
 };
 
 }  // namespace vornask::pipeline

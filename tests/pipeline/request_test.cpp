@@ -169,12 +169,12 @@ TEST(RequestAccessors, AssetPolicy) {
   auto open = r.asset_policy();
   ASSERT_TRUE(open);
   EXPECT_FALSE(open->bundled_only);
-  EXPECT_EQ(open->allow_dynamic, std::vector<std::string>{"logo"});
-  EXPECT_EQ(open->deny_dynamic, std::vector<std::string>{"photo"});
+  EXPECT_EQ(open->allow, std::vector<std::string>{"logo"});
+  EXPECT_EQ(open->deny, std::vector<std::string>{"photo"});
   EXPECT_EQ(open->max_bytes, 8'388'608u);
   EXPECT_EQ(open->max_pixels, 40'000'000u);
-  EXPECT_EQ(open->max_svg_elements, 10'000u);
-  EXPECT_EQ(open->max_svg_depth, 32u);
+  EXPECT_EQ(open->svg_max_elements, 10'000u);
+  EXPECT_EQ(open->svg_max_depth, 32u);
 
   r.assetMode = "open";
   EXPECT_FALSE(r.asset_policy()->bundled_only);

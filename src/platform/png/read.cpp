@@ -59,19 +59,17 @@ class Reader {
   png_infop info_ = nullptr;
 };
 
-bool read_info(Reader& r, bool to_rgba) {
+bool read_info(Reader& r) {
   png_structp png = r.png();
   png_infop info = r.info();
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
-  if (to_rgba) {
-    png_set_expand(png);
-    png_set_scale_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-  }
+  png_set_expand(png);
+  png_set_scale_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
   return true;
 }
 
@@ -86,14 +84,23 @@ bool read_rows(Reader& r, png_bytepp rows) {
 }  // namespace
 
 std::expected<Header, std::string> read_header(std::span<const std::uint8_t> file) {
-  Reader r(file);
-  if (!read_info(r, false)) return std::unexpected(r.error());
-  return Header{png_get_image_width(r.png(), r.info()), png_get_image_height(r.png(), r.info())};
+  // Signature, then the IHDR chunk: length 13, type, width, height (big-endian).
+  static constexpr std::uint8_t start[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  if (file.size() < 24 || !std::equal(std::begin(start), std::end(start), file.begin())) {
+    return std::unexpected("the PNG header is missing");
+  }
+  const auto be32 = [&](std::size_t at) {
+    return std::uint32_t{file[at]} << 24 | std::uint32_t{file[at + 1]} << 16 | std::uint32_t{file[at + 2]} << 8 |
+           std::uint32_t{file[at + 3]};
+  };
+  const std::uint32_t width = be32(16), height = be32(20);
+  if (width > PNG_UINT_31_MAX || height > PNG_UINT_31_MAX) return std::unexpected("the PNG header is invalid");
+  return Header{width, height};
 }
 
 std::expected<std::vector<std::uint8_t>, std::string> decode_rgba(std::span<const std::uint8_t> file) {
   Reader r(file);
-  if (!read_info(r, true)) return std::unexpected(r.error());
+  if (!read_info(r)) return std::unexpected(r.error());
   const std::uint32_t width = png_get_image_width(r.png(), r.info());
   const std::uint32_t height = png_get_image_height(r.png(), r.info());
   const std::size_t stride = std::size_t{width} * 4;

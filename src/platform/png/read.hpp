@@ -15,7 +15,8 @@ struct Header {
   std::uint32_t width, height;
 };
 
-// The image size from the header chunk; nothing is decoded.
+// The image size from the header chunk, which a PNG file starts with;
+// nothing after it is read.
 std::expected<Header, std::string> read_header(std::span<const std::uint8_t> file);
 
 // The whole image as 8-bit straight-alpha RGBA, rows from the top, of the
