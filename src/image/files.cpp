@@ -1,13 +1,9 @@
 #include "image/files.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
+
+#include "platform/base/file.hpp"
 
 namespace vornask::image {
 namespace fs = std::filesystem;
@@ -21,47 +17,14 @@ bool inside(const fs::path& path, const fs::path& root) {
   return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end();
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 std::expected<std::vector<std::uint8_t>, FileError> read_capped(const fs::path& file, std::uint64_t max_bytes) {
-  // Non-blocking, so a FIFO planted in the root cannot stall the open.
-  const Fd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) return std::unexpected(unreadable(std::strerror(errno)));
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return std::unexpected(unreadable(std::strerror(errno)));
-  if (!S_ISREG(st.st_mode)) return std::unexpected(unreadable("not a regular file"));
-  const auto size = static_cast<std::uint64_t>(st.st_size);
-  if (size > max_bytes) return std::unexpected(too_large(size));
-
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size) + 1);
-  std::size_t got = 0;
-  for (;;) {
-    if (got == bytes.size()) {
-      if (got > max_bytes) return std::unexpected(too_large(0));
-      bytes.resize(std::min<std::uint64_t>(max_bytes + 1, std::uint64_t{got} * 2 + 4096));
-    }
-    const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::unexpected(unreadable(std::strerror(errno)));
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+  auto bytes = platform::read_capped(file, max_bytes, platform::LastLink::refuse);
+  if (bytes) return std::move(*bytes);
+  switch (bytes.error().kind) {
+    case platform::ReadError::Kind::not_regular: return std::unexpected(unreadable("not a regular file"));
+    case platform::ReadError::Kind::too_large: return std::unexpected(too_large(bytes.error().size));
+    default: return std::unexpected(unreadable(bytes.error().text));
   }
-  bytes.resize(got);
-  return bytes;
 }
 
 }  // namespace

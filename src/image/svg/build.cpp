@@ -45,6 +45,22 @@ struct Stop {
   double alpha;
 };
 
+// The `name: value` declarations of a `style` attribute, in order.
+std::vector<std::pair<std::string_view, std::string_view>> declarations(std::string_view style) {
+  std::vector<std::pair<std::string_view, std::string_view>> out;
+  while (!style.empty()) {
+    const auto semi = style.find(';');
+    const std::string_view decl = style.substr(0, semi);
+    style = semi == std::string_view::npos ? std::string_view{} : style.substr(semi + 1);
+    const auto colon = decl.find(':');
+    if (colon == std::string_view::npos) continue;
+    std::string_view value = trim(decl.substr(colon + 1));
+    if (value.ends_with("!important")) value = trim(value.substr(0, value.size() - 10));
+    out.emplace_back(trim(decl.substr(0, colon)), value);
+  }
+  return out;
+}
+
 std::string clipped(std::string_view v) {
   return v.size() > 40 ? std::string(v.substr(0, 40)) + "…" : std::string(v);
 }
@@ -270,17 +286,7 @@ class Painter {
       if (name != "style") apply(s, name, value);
     }
     if (const auto* style = e.get("style")) {
-      std::string_view rest = *style;
-      while (!rest.empty()) {
-        const auto semi = rest.find(';');
-        const std::string_view decl = rest.substr(0, semi);
-        rest = semi == std::string_view::npos ? std::string_view{} : rest.substr(semi + 1);
-        const auto colon = decl.find(':');
-        if (colon == std::string_view::npos) continue;
-        std::string_view value = trim(decl.substr(colon + 1));
-        if (value.ends_with("!important")) value = trim(value.substr(0, value.size() - 10));
-        apply(s, trim(decl.substr(0, colon)), value);
-      }
+      for (const auto& [name, value] : declarations(*style)) apply(s, name, value);
     }
   }
 
@@ -493,17 +499,10 @@ class Painter {
     // A stop reads its own colour and opacity, from attributes or `style`.
     Rgb color{0, 0, 0}, current{0, 0, 0};
     double alpha = 1;
-    std::vector<std::pair<std::string, std::string>> decls = e.attributes;
+    std::vector<std::pair<std::string_view, std::string_view>> decls(e.attributes.begin(), e.attributes.end());
     if (const auto* style = e.get("style")) {
-      std::string_view rest = *style;
-      while (!rest.empty()) {
-        const auto semi = rest.find(';');
-        const std::string_view decl = rest.substr(0, semi);
-        rest = semi == std::string_view::npos ? std::string_view{} : rest.substr(semi + 1);
-        if (const auto colon = decl.find(':'); colon != std::string_view::npos) {
-          decls.emplace_back(trim(decl.substr(0, colon)), trim(decl.substr(colon + 1)));
-        }
-      }
+      const auto more = declarations(*style);
+      decls.insert(decls.end(), more.begin(), more.end());
     }
     std::string_view stop_color = "black";
     for (const auto& [name, value] : decls) {
