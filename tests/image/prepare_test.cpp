@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/temp_tree.hpp"
+#include "support/temp_dir.hpp"
 #include "image/fixtures.hpp"
 #include "parse/parse_template.hpp"
 #include "platform/base/base64.hpp"
@@ -78,15 +78,15 @@ class PrepareFiles : public ::testing::Test {
   Prepared prepare(const model::Template& t, const parse::Value& p = {}, const AssetPolicy& policy = {}) {
     return prepare_assets(t, p, policy, root);
   }
-  testing::TempTree tree;
+  testing::TempDir tree;
   fs::path root;
 };
 
 TEST_F(PrepareFiles, PathsStayInsideTheAssetsDirectory) {
-  tree.file("secret.png", "");
-  fs::create_symlink(tree.root() / "secret.png", root / "out.png");
+  tree.write("secret.png", "");
+  fs::create_symlink(tree.path() / "secret.png", root / "out.png");
   fs::create_symlink("img/b.jpg", root / "in.jpg");
-  fs::create_symlink(tree.root(), root / "up");
+  fs::create_symlink(tree.path(), root / "up");
   const auto p = prepare(images({"../a.png", "/etc/passwd", "a/../../b", "out.png", "up/secret.png", "\"a\\0b\"",
                                  "in.jpg", "./img/../a.png"}));
   const std::string at = "@sections.body.items[";
@@ -135,7 +135,7 @@ TEST_F(PrepareFiles, BrokenTemplateImagesAreErrorsAndBrokenParamsImagesWarnings)
   auto jpeg = fixture::read_fixture("rgb.jpg");
   jpeg.resize(jpeg.size() - 10);
   std::ofstream(root / "cut.jpg", std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
-  tree.file("assets/text.png", "hello");
+  tree.write("assets/text.png", "hello");
   const auto t = tmpl("      - {type: image, src: cut.jpg}\n"
                       "      - {type: image, src: text.png}\n"
                       "      - {type: image, data: {key: photo}}\n"
