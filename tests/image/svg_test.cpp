@@ -279,6 +279,13 @@ TEST(Svg, GradientsFollowHrefChainsAndDegenerateOnesPaintTheirLastStop) {
   EXPECT_EQ(d.asset.paths[2].fill, (SvgPaint{SolidPaint{0, 0.5019608f, 0}}));
 }
 
+TEST(Svg, ShapesThatOverflowAreLeftOut) {
+  const Drawing d = drawn(svg("width='10' height='10'",
+                              "<rect width='1e308' height='1' transform='scale(10)'/><rect width='1' height='1'/>"));
+  EXPECT_EQ(d.asset.paths.size(), 1u);
+  EXPECT_THAT(d.unsupported, ElementsAre("shapes with coordinates out of range are not drawn"));
+}
+
 TEST(Svg, InnerLengthsConvertToUserUnits) {
   const Drawing d = drawn(svg("width='200' height='100' viewBox='0 0 200 100'",
                               "<rect x='1in' y='10%' width='50%' height='12pt'/>"));

@@ -61,6 +61,23 @@ std::vector<std::pair<std::string_view, std::string_view>> declarations(std::str
   return out;
 }
 
+bool finite_affine(const Affine& m) {
+  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) && std::isfinite(m.e) &&
+         std::isfinite(m.f);
+}
+
+bool finite_paint(const SvgPaint& paint) {
+  if (const auto* l = std::get_if<LinearPaint>(&paint)) {
+    return finite_affine(l->transform) && std::isfinite(l->x1) && std::isfinite(l->y1) && std::isfinite(l->x2) &&
+           std::isfinite(l->y2);
+  }
+  if (const auto* r = std::get_if<RadialPaint>(&paint)) {
+    return finite_affine(r->transform) && std::isfinite(r->fx) && std::isfinite(r->fy) && std::isfinite(r->fr) &&
+           std::isfinite(r->cx) && std::isfinite(r->cy) && std::isfinite(r->r);
+  }
+  return true;
+}
+
 std::string clipped(std::string_view v) {
   return v.size() > 40 ? std::string(v.substr(0, 40)) + "…" : std::string(v);
 }
@@ -330,8 +347,13 @@ class Painter {
       }
     }
     if (!path.fill && !path.stroke) return;
-    if (path.fill && style.evenodd) warn("fill-rule `evenodd` is drawn as `nonzero`");
     path.cmds = transformed(std::move(local), ctm);
+    // Coordinates that overflow would poison a renderer's path or surface.
+    if (!all_finite(path.cmds) || (path.fill && !finite_paint(*path.fill))) {
+      warn("shapes with coordinates out of range are not drawn");
+      return;
+    }
+    if (path.fill && style.evenodd) warn("fill-rule `evenodd` is drawn as `nonzero`");
     asset_.paths.push_back(std::move(path));
   }
 

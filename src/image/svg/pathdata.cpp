@@ -321,4 +321,17 @@ std::vector<PathCmd> transformed(std::vector<PathCmd> cmds, const Affine& m) {
   return cmds;
 }
 
+bool all_finite(const std::vector<PathCmd>& cmds) {
+  const auto ok = [](std::initializer_list<double> v) { return std::ranges::all_of(v, [](double d) { return std::isfinite(d); }); };
+  return std::ranges::all_of(cmds, [&](const PathCmd& c) {
+    return std::visit(platform::Overloaded{
+                          [&](const MoveTo& p) { return ok({p.x, p.y}); },
+                          [&](const LineTo& p) { return ok({p.x, p.y}); },
+                          [&](const CurveTo& p) { return ok({p.x1, p.y1, p.x2, p.y2, p.x, p.y}); },
+                          [](const Close&) { return true; },
+                      },
+                      c);
+  });
+}
+
 }  // namespace vornask::image::svg

@@ -34,4 +34,6 @@ std::optional<Bounds> bounds(const std::vector<PathCmd>& cmds);
 
 std::vector<PathCmd> transformed(std::vector<PathCmd> cmds, const Affine& m);
 
+bool all_finite(const std::vector<PathCmd>& cmds);
+
 }  // namespace vornask::image::svg
