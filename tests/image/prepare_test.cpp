@@ -151,9 +151,14 @@ TEST_F(PrepareFiles, BrokenTemplateImagesAreErrorsAndBrokenParamsImagesWarnings)
 }
 
 TEST(Prepare, SourcesWithoutAFileNeedNoAssetsDirectory) {
+  // A GIF whose logical screen is 0 x 0 around a 1 x 1 image.
+  const std::string empty_gif = "data:image/gif;base64," + platform::base64::encode(std::vector<std::uint8_t>{
+      'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0,
+      2, 2, 'D', 1, 0, ';'});
   const auto t = images({data_uri("pattern.gif", "text/plain"), "\"data:image/svg+xml,%3Csvg width='2' height='3'/%3E\"",
                          "\"<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 4 2'><text>x</text></svg>\"",
-                         "https://example.com/a.png", "//cdn.example.com/a.png", "a.png", "\"data:image/png;base64,abc\""});
+                         "https://example.com/a.png", "//cdn.example.com/a.png", "a.png", "\"data:image/png;base64,abc\"",
+                         empty_gif});
   const auto p = prepare_assets(t, {}, {}, std::nullopt);
   const std::string at = "@sections.body.items[";
   EXPECT_THAT(findings(p),
@@ -164,7 +169,9 @@ TEST(Prepare, SourcesWithoutAFileNeedNoAssetsDirectory) {
                           "fetched by the engine; bundle the file with the template instead",
                           "E assets_root_missing " + at + "5]: no assets directory is configured; cannot resolve `a.png`",
                           "E invalid_image_asset " + at + "6]: image `data:image/png;base64,abc` is not a valid data "
-                          "URI: the base64 data is malformed"));
+                          "URI: the base64 data is malformed",
+                          "E invalid_image_asset " + at + "7]: image `data:image/gif;base64,R0lGODlhAA…` has no pixels "
+                          "(0 x 0)"));
   const auto key = [&](std::size_t i) { return prepare::asset_key(t.sections.body.items()[i].get<model::ImageItem>()); };
   EXPECT_EQ(std::get<RasterAsset>(p.store.get(key(0))->kind).format, RasterFormat::gif);  // sniffed, not declared
   const auto& percent = std::get<SvgAsset>(p.store.get(key(1))->kind);
