@@ -26,7 +26,7 @@ int arity(char c) {
   }
 }
 
-class Builder {
+class PathBuilder {
  public:
   std::vector<PathCmd> cmds;
 
@@ -113,7 +113,7 @@ double cubic_at(double p0, double p1, double p2, double p3, double t) {
 }  // namespace
 
 PathData parse_path_data(std::string_view d) {
-  Builder b;
+  PathBuilder b;
   Scanner sc(d);
   char cmd = 0;
   // The second control point of the previous cubic or the control point of

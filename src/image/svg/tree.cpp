@@ -30,9 +30,9 @@ std::optional<Tag> kept_tag(std::string_view name) {
 // Text alternatives and metadata, left out without a word.
 bool silent(std::string_view name) { return name == "title" || name == "desc" || name == "metadata"; }
 
-class Builder final : public platform::expat::Handler {
+class TreeBuilder final : public platform::expat::Handler {
  public:
-  explicit Builder(Limits limits) : limits_(limits) {}
+  explicit TreeBuilder(Limits limits) : limits_(limits) {}
 
   std::optional<std::string> start_element(platform::expat::Name name,
                                            std::span<const platform::expat::Attribute> attributes) override {
@@ -110,7 +110,7 @@ const std::string* Element::get(std::string_view name) const {
 }
 
 std::expected<Tree, std::string> read_tree(std::span<const std::uint8_t> document, Limits limits) {
-  Builder builder(limits);
+  TreeBuilder builder(limits);
   if (auto ok = platform::expat::parse(document, builder); !ok) {
     const auto& e = ok.error();
     return std::unexpected(e.message + " at line " + std::to_string(e.line) + ", column " + std::to_string(e.column));
