@@ -1,0 +1,152 @@
+#include "platform/crypto/primitives.hpp"
+
+#include <openssl/crypto.h>
+#include <openssl/ec.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+
+#include <climits>
+#include <stdexcept>
+
+#include "platform/crypto/openssl.hpp"
+
+namespace vornask::platform::crypto {
+
+void cleanse(void* data, std::size_t len) noexcept {
+  if (data != nullptr && len != 0) OPENSSL_cleanse(data, len);
+}
+
+namespace openssl {
+void clear_errors() noexcept { ERR_clear_error(); }
+}  // namespace openssl
+
+namespace {
+
+bool fits_int(std::size_t n) { return n <= static_cast<std::size_t>(INT_MAX); }
+
+}  // namespace
+
+struct Sha256::Impl {
+  openssl::Ptr<EVP_MD_CTX> ctx;
+};
+
+Sha256::Sha256() : impl_(std::make_unique<Impl>()) {
+  impl_->ctx.reset(EVP_MD_CTX_new());
+  if (!impl_->ctx || EVP_DigestInit_ex(impl_->ctx.get(), EVP_sha256(), nullptr) != 1) {
+    openssl::clear_errors();
+    throw std::runtime_error("SHA-256 is not available from the cryptographic library");
+  }
+}
+Sha256::~Sha256() = default;
+Sha256::Sha256(Sha256&&) noexcept = default;
+Sha256& Sha256::operator=(Sha256&&) noexcept = default;
+
+void Sha256::update(Bytes data) {
+  if (EVP_DigestUpdate(impl_->ctx.get(), data.data(), data.size()) != 1) {
+    openssl::clear_errors();
+    throw std::runtime_error("SHA-256 failed");
+  }
+}
+
+Digest Sha256::finish() {
+  Digest out{};
+  unsigned int len = 0;
+  if (EVP_DigestFinal_ex(impl_->ctx.get(), out.data(), &len) != 1 || len != out.size()) {
+    openssl::clear_errors();
+    throw std::runtime_error("SHA-256 failed");
+  }
+  return out;
+}
+
+Digest sha256(Bytes data) {
+  Sha256 h;
+  h.update(data);
+  return h.finish();
+}
+
+struct SigningKey::Impl {
+  openssl::Ptr<EVP_PKEY> key;
+};
+
+SigningKey::SigningKey(std::unique_ptr<Impl> impl, KeyKind kind) : impl_(std::move(impl)), kind_(kind) {}
+SigningKey::~SigningKey() = default;
+SigningKey::SigningKey(SigningKey&&) noexcept = default;
+SigningKey& SigningKey::operator=(SigningKey&&) noexcept = default;
+
+std::optional<SigningKey> SigningKey::from_pkcs8(Bytes der, KeyKind expected) {
+  if (!fits_int(der.size())) return std::nullopt;
+  const unsigned char* p = der.data();
+  openssl::Ptr<PKCS8_PRIV_KEY_INFO> info(d2i_PKCS8_PRIV_KEY_INFO(nullptr, &p, static_cast<long>(der.size())));
+  if (!info || p != der.data() + der.size()) {
+    openssl::clear_errors();
+    return std::nullopt;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->key.reset(EVP_PKCS82PKEY(info.get()));
+  if (!impl->key) {
+    openssl::clear_errors();
+    return std::nullopt;
+  }
+  EVP_PKEY* key = impl->key.get();
+  bool ok = false;
+  if (expected == KeyKind::rsa) {
+    ok = EVP_PKEY_is_a(key, "RSA") == 1;
+  } else {
+    char group[64] = {};
+    std::size_t group_len = 0;
+    ok = EVP_PKEY_is_a(key, "EC") == 1 &&
+         EVP_PKEY_get_utf8_string_param(key, "group", group, sizeof group, &group_len) == 1 &&
+         std::string_view(group, group_len) == "prime256v1";
+  }
+  openssl::clear_errors();
+  if (!ok) return std::nullopt;
+  return SigningKey(std::move(impl), expected);
+}
+
+std::optional<ByteVec> SigningKey::sign(Bytes data) const {
+  openssl::Ptr<EVP_MD_CTX> ctx(EVP_MD_CTX_new());
+  std::size_t len = 0;
+  if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha256(), nullptr, impl_->key.get()) != 1 ||
+      EVP_DigestSign(ctx.get(), nullptr, &len, data.data(), data.size()) != 1) {
+    openssl::clear_errors();
+    return std::nullopt;
+  }
+  ByteVec sig(len);
+  if (EVP_DigestSign(ctx.get(), sig.data(), &len, data.data(), data.size()) != 1) {
+    openssl::clear_errors();
+    return std::nullopt;
+  }
+  sig.resize(len);
+  return sig;
+}
+
+std::optional<SecretBytes> pbes2_decrypt(Bytes encrypted_der, Bytes passphrase) {
+  if (!fits_int(encrypted_der.size()) || !fits_int(passphrase.size())) return std::nullopt;
+  const unsigned char* p = encrypted_der.data();
+  openssl::Ptr<X509_SIG> sig(d2i_X509_SIG(nullptr, &p, static_cast<long>(encrypted_der.size())));
+  if (!sig || p != encrypted_der.data() + encrypted_der.size()) {
+    openssl::clear_errors();
+    return std::nullopt;
+  }
+  const X509_ALGOR* alg = nullptr;
+  const ASN1_OCTET_STRING* data = nullptr;
+  X509_SIG_get0(sig.get(), &alg, &data);
+  unsigned char* out = nullptr;
+  int out_len = 0;
+  // An empty passphrase still needs a pointer: the library reads a null
+  // one as "ask for it".
+  static const char none = 0;
+  const char* pass = passphrase.empty() ? &none : reinterpret_cast<const char*>(passphrase.data());
+  const unsigned char* plain =
+      PKCS12_pbe_crypt_ex(alg, pass, static_cast<int>(passphrase.size()), ASN1_STRING_get0_data(data),
+                          ASN1_STRING_length(data), &out, &out_len, 0, nullptr, nullptr);
+  openssl::clear_errors();
+  if (plain == nullptr || out == nullptr) return std::nullopt;
+  SecretBytes result(out, out + out_len);
+  OPENSSL_clear_free(out, static_cast<std::size_t>(out_len));
+  return result;
+}
+
+}  // namespace vornask::platform::crypto

@@ -1,0 +1,65 @@
+// The cryptographic primitives the signing half uses, behind types that do
+// not show libcrypto: SHA-256, private keys that sign, and PBES2 decryption.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "platform/crypto/bytes.hpp"
+
+namespace vornask::platform::crypto {
+
+using Digest = std::array<std::uint8_t, 32>;
+
+// A streaming SHA-256.
+class Sha256 {
+ public:
+  Sha256();
+  ~Sha256();
+  Sha256(Sha256&&) noexcept;
+  Sha256& operator=(Sha256&&) noexcept;
+  void update(Bytes data);
+  Digest finish();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+Digest sha256(Bytes data);
+
+enum class KeyKind : std::uint8_t { rsa, ec_p256 };
+
+// A private key loaded for signing with SHA-256: RSA PKCS#1 v1.5, or ECDSA on
+// P-256 with a DER (r, s) signature and a nonce from the system's random
+// source. The key material is freed (and wiped) by libcrypto with the key.
+class SigningKey {
+ public:
+  // A PKCS#8 PrivateKeyInfo; nothing when the library refuses it or it is
+  // not a key of the expected kind.
+  static std::optional<SigningKey> from_pkcs8(Bytes der, KeyKind expected);
+
+  ~SigningKey();
+  SigningKey(SigningKey&&) noexcept;
+  SigningKey& operator=(SigningKey&&) noexcept;
+
+  KeyKind kind() const { return kind_; }
+  // The signature over `data` (hashed here with SHA-256), or nothing.
+  std::optional<ByteVec> sign(Bytes data) const;
+
+ private:
+  struct Impl;
+  SigningKey(std::unique_ptr<Impl> impl, KeyKind kind);
+  std::unique_ptr<Impl> impl_;
+  KeyKind kind_;
+};
+
+// The plaintext of a PKCS#8 EncryptedPrivateKeyInfo (its whole DER) under a
+// passphrase used as raw bytes, or nothing when the library cannot read the
+// structure or decrypt it (wrong passphrase, bad padding, unknown scheme).
+// Callers check the scheme and its cost first: the library accepts more
+// than the signing half wants.
+std::optional<SecretBytes> pbes2_decrypt(Bytes encrypted_der, Bytes passphrase);
+
+}  // namespace vornask::platform::crypto
