@@ -106,11 +106,12 @@ function(vornask_test_program)
 endfunction()
 
 # The test program of a module: tests/DIR, linked with the module.
+# LINK adds outside libraries the tests check against.
 function(vornask_module_tests)
-  cmake_parse_arguments(T "" "NAME;DIR" "" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;DIR" "LINK" ${ARGN})
   # A module's tests reach into its reader side too, so they see its private
   # modules as well.
   get_property(private GLOBAL PROPERTY vornask_private_of_${T_NAME})
   list(TRANSFORM private PREPEND vornask_)
-  vornask_test_program(NAME test_${T_NAME} DIR tests/${T_DIR} LINK vornask_${T_NAME} ${private})
+  vornask_test_program(NAME test_${T_NAME} DIR tests/${T_DIR} LINK vornask_${T_NAME} ${private} ${T_LINK})
 endfunction()

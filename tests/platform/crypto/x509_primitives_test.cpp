@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "fixtures.hpp"
+#include "key_fixtures.hpp"
 #include "platform/crypto/der.hpp"
 #include "platform/crypto/pem.hpp"
 #include "platform/crypto/primitives.hpp"

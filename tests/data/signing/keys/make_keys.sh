@@ -29,6 +29,12 @@ openssl genpkey -algorithm ED25519 -out ed25519.pem
 openssl pkcs8 -topk8 -in rsa2048.pem -v2 aes-256-cbc -scrypt -passout "pass:$pass" -out rsa2048-scrypt.pem
 openssl pkcs8 -topk8 -in p256.pem -v2 aes-256-cbc -v2prf hmacWithSHA256 -passout "pass:$pass" -out p256-pbkdf2.pem
 openssl pkcs8 -topk8 -in rsa2048.pem -v1 PBE-SHA1-3DES -passout "pass:$pass" -out rsa2048-pbes1.pem
+# PBKDF2 with its default PRF (HMAC-SHA-1) and AES-128; PBES2 with a cipher
+# the signer does not take (3DES); and one iteration past the cap the signer
+# puts on the work a key file may ask for.
+openssl pkcs8 -topk8 -in p256.pem -v2 aes-128-cbc -v2prf hmacWithSHA1 -passout "pass:$pass" -out p256-pbkdf2-sha1.pem
+openssl pkcs8 -topk8 -in p256.pem -v2 des3 -passout "pass:$pass" -out p256-pbes2-3des.pem
+openssl pkcs8 -topk8 -in p256.pem -v2 aes-256-cbc -iter 10000001 -passout "pass:$pass" -out p256-pbkdf2-over-cap.pem
 
 # Legacy OpenSSL forms: "RSA PRIVATE KEY", and the same encrypted with a
 # DEK-Info header.
