@@ -95,7 +95,7 @@ Outcome run_sign(const SignCall& call) {
     }
     passphrase = given;
   }
-  return finish(pipeline::sign(pdf, key, certificate, passphrase));
+  return finish(pipeline::sign::run(pdf, key, certificate, passphrase));
 }
 
 // The two steps of external signing share their checks; the algorithm's
@@ -124,13 +124,13 @@ std::expected<TwoStep, Failure> check_two_step(RawArg pdf, RawArg certificate, R
 Outcome run_sign_prepare(const SignPrepareCall& call) {
   auto s = check_two_step(call.pdf, call.certificate, call.algorithm, nullptr);
   if (!s) return std::unexpected(std::move(s.error()));
-  return finish(pipeline::sign_prepare(s->pdf, s->certificate, as_text(s->algorithm)));
+  return finish(pipeline::sign::external::prepare(s->pdf, s->certificate, as_text(s->algorithm)));
 }
 
 Outcome run_sign_complete(const SignCompleteCall& call) {
   auto s = check_two_step(call.pdf, call.certificate, call.algorithm, &call.signature);
   if (!s) return std::unexpected(std::move(s.error()));
-  return finish(pipeline::sign_complete(s->pdf, s->certificate, as_text(s->algorithm), s->signature));
+  return finish(pipeline::sign::external::complete(s->pdf, s->certificate, as_text(s->algorithm), s->signature));
 }
 
 Outcome run_verify(const VerifyCall& call) {

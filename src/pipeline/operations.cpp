@@ -48,15 +48,8 @@ Outcome lay_out_not_built(const Request& request, std::string_view step) {
 Outcome render(const Request& request) { return lay_out_not_built(request, "render"); }
 Outcome preview(const Request& request) { return lay_out_not_built(request, "preview"); }
 
-// Signing and verification come with the PDF signing subsystem; until then
-// each operation ends, after its boundary checks, with a not-built record.
-Outcome sign(ByteView, ByteView, ByteView, std::optional<ByteView>) { return std::unexpected(not_built("sign", "sign")); }
-Outcome sign_prepare(ByteView, ByteView, std::string_view) {
-  return std::unexpected(not_built("sign", "sign_prepare"));
-}
-Outcome sign_complete(ByteView, ByteView, std::string_view, ByteView) {
-  return std::unexpected(not_built("sign", "sign_complete"));
-}
+// Verification comes with the verifier; until then it ends, after its
+// boundary checks, with a not-built record.
 Outcome verify(ByteView, ByteView) { return std::unexpected(not_built("verify", "verify")); }
 
 }  // namespace vornask::pipeline

@@ -18,9 +18,17 @@ Outcome validate(const Request& request);
 Outcome render(const Request& request);
 Outcome preview(const Request& request);
 
-Outcome sign(ByteView pdf, ByteView key, ByteView certificate, std::optional<ByteView> passphrase);
-Outcome sign_prepare(ByteView pdf, ByteView certificate, std::string_view algorithm);
-Outcome sign_complete(ByteView pdf, ByteView certificate, std::string_view algorithm, ByteView signature);
+namespace sign {
+// One step, with the key at hand; the passphrase is tried only on a key that
+// needs one.
+Outcome run(ByteView pdf, ByteView key, ByteView certificate, std::optional<ByteView> passphrase);
+namespace external {
+// Two steps, for a signer outside the library: the bytes to sign, then the
+// file with the signature made of them.
+Outcome prepare(ByteView pdf, ByteView certificate, std::string_view algorithm);
+Outcome complete(ByteView pdf, ByteView certificate, std::string_view algorithm, ByteView signature);
+}  // namespace external
+}  // namespace sign
 Outcome verify(ByteView pdf, ByteView anchors);
 
 }  // namespace vornask::pipeline

@@ -10,19 +10,10 @@
 #include <string>
 
 #include "platform/crypto/primitives.hpp"
+#include "signing/cms_error.hpp"
 #include "signing/key.hpp"
 
 namespace vornask::signing {
-
-struct CmsError {
-  enum class Kind : std::uint8_t { CertificateNotPem, MalformedCertificate, EncodingFailed };
-
-  Kind kind = Kind::CertificateNotPem;
-
-  std::string text() const;
-
-  friend bool operator==(const CmsError&, const CmsError&) = default;
-};
 
 using Digest = platform::crypto::Digest;
 

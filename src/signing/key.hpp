@@ -9,35 +9,12 @@
 
 #include "platform/crypto/bytes.hpp"
 #include "platform/crypto/primitives.hpp"
+#include "signing/bytes.hpp"
+#include "signing/key_error.hpp"
 
 namespace vornask::signing {
 
-using Bytes = platform::crypto::Bytes;
 using ByteVec = platform::crypto::ByteVec;
-
-struct KeyError {
-  enum class Kind : std::uint8_t {
-    NotPem,
-    LegacyFormat,
-    NotPkcs8,
-    PassphraseRequired,
-    DecryptionFailed,
-    MalformedKey,
-    UnsupportedAlgorithm,
-    RsaTooSmall,
-    RsaTooLarge,
-    KeyRejected,
-    SigningFailed,
-  };
-
-  Kind kind = Kind::NotPem;
-  std::uint64_t bits = 0;   // RsaTooSmall, RsaTooLarge
-  std::uint64_t limit = 0;  // the minimum or maximum they miss
-
-  std::string text() const;
-
-  friend bool operator==(const KeyError&, const KeyError&) = default;
-};
 
 enum class SignatureAlgorithm : std::uint8_t { RsaPkcs1Sha256, EcdsaP256Sha256 };
 

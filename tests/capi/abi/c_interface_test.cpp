@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <vornask.h>
 
+#include "capi/abi/handle.hpp"
+
 #include <cstdint>
 #include <regex>
 #include <string>
@@ -10,53 +12,7 @@
 
 namespace {
 
-// A released-on-scope handle with its parts read through the accessors.
-class Handle {
- public:
-  Handle() = default;
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  ~Handle() { vornask_result_free(r_); }
-
-  VornaskResult** out() { return &r_; }
-  VornaskResult* get() const { return r_; }
-
-  std::string text(int32_t (*accessor)(const VornaskResult*, const uint8_t**, size_t*)) const {
-    const uint8_t* data = nullptr;
-    size_t len = 99;
-    EXPECT_EQ(accessor(r_, &data, &len), 0);
-    EXPECT_NE(data, nullptr);
-    return std::string(reinterpret_cast<const char*>(data), len);
-  }
-  std::string error() const { return text(vornask_result_error_json); }
-  std::string diagnostics() const { return text(vornask_result_diagnostics_json); }
-  std::string json() const { return text(vornask_result_json); }
-  uint32_t success() const {
-    uint32_t s = 7;
-    EXPECT_EQ(vornask_result_success(r_, &s), 0);
-    return s;
-  }
-
- private:
-  VornaskResult* r_ = nullptr;
-};
-
-const uint8_t* bytes(std::string_view s) { return reinterpret_cast<const uint8_t*>(s.data()); }
-
-std::string record(std::string_view kind, std::string_view message, std::string_view step) {
-  return std::string(R"({"kind":")") + std::string(kind) + R"(","message":")" + std::string(message) +
-         R"(","step":")" + std::string(step) + R"("})";
-}
-
-// The failure of a boundary check: its status, its record, nothing else.
-void expect_refused(int32_t status, const Handle& h, int32_t want, const std::string& want_record) {
-  EXPECT_EQ(status, want);
-  ASSERT_NE(h.get(), nullptr);
-  EXPECT_EQ(h.error(), want_record);
-  EXPECT_EQ(h.diagnostics(), "");
-  EXPECT_EQ(h.json(), "");
-  EXPECT_EQ(h.success(), 0u);
-}
+using namespace vornask::test;
 
 std::string not_built(std::string_view operation, std::string_view step) {
   return record("not_built", "the `" + std::string(operation) + "` operation is not built yet", step);
@@ -336,6 +292,12 @@ std::string large_record(std::string_view name, size_t len, size_t cap) {
                 "call");
 }
 
+// What the operations answer once the checks passed, for arguments of zeros.
+std::string not_pem() { return record("key", "the key file is not PEM text containing a private key", "sign"); }
+std::string bad_algorithm() {
+  return record("invalid_request", R"(`algorithm` must be \"rsa-pkcs1-sha256\" or \"ecdsa-p256-sha256\")", "request");
+}
+
 TEST(CInterface, PdfCallChecksInOrder) {
   struct Case {
     const char* name;
@@ -359,11 +321,10 @@ TEST(CInterface, PdfCallChecksInOrder) {
       {"sign passphrase over", [](VornaskResult** o) { return sign({any(), 1}, {any(), 1}, {any(), 1}, {any(), 1'025}, o); },
        4, large_record("passphrase", 1'025, 1'024)},
       {"sign null passphrase with a length",
-       [](VornaskResult** o) { return sign({any(), 1}, {any(), 1}, {any(), 1}, {nullptr, 1'025}, o); }, 0,
-       not_built("sign", "sign")},
+       [](VornaskResult** o) { return sign({any(), 1}, {any(), 1}, {any(), 1}, {nullptr, 1'025}, o); }, 0, not_pem()},
       {"sign passphrase at cap, not UTF-8",
        [](VornaskResult** o) { return sign({any(), 1}, {bytes("\xff"), 1}, {any(), 1}, {any(), 1'024}, o); }, 0,
-       not_built("sign", "sign")},
+       not_pem()},
       {"prepare pdf null", [](VornaskResult** o) { return prepare({nullptr, 0}, {nullptr, 0}, {nullptr, 0}, o); }, 1,
        null_record("pdf")},
       {"prepare cert over", [](VornaskResult** o) { return prepare({any(), 1}, {any(), 65'537}, {nullptr, 0}, o); }, 4,
@@ -374,8 +335,8 @@ TEST(CInterface, PdfCallChecksInOrder) {
        large_record("algorithm", 65, 64)},
       {"prepare alg not UTF-8", [](VornaskResult** o) { return prepare({any(), 1}, {any(), 1}, {bytes("\xff"), 1}, o); },
        2, record("invalid_utf8", "`algorithm` is not valid UTF-8", "call")},
-      {"prepare empty alg", [](VornaskResult** o) { return prepare({any(), 0}, {any(), 0}, {any(), 0}, o); }, 0,
-       not_built("sign_prepare", "sign")},
+      {"prepare empty alg", [](VornaskResult** o) { return prepare({any(), 0}, {any(), 0}, {any(), 0}, o); }, 3,
+       bad_algorithm()},
       {"complete sig null before alg UTF-8",
        [](VornaskResult** o) { return complete({any(), 1}, {any(), 1}, {bytes("\xff"), 1}, {nullptr, 0}, o); }, 1,
        null_record("signature")},
@@ -388,7 +349,7 @@ TEST(CInterface, PdfCallChecksInOrder) {
       {"complete alg null", [](VornaskResult** o) { return complete({any(), 1}, {any(), 1}, {nullptr, 0}, {nullptr, 0}, o); },
        1, null_record("algorithm")},
       {"complete passes", [](VornaskResult** o) { return complete({any(), 1}, {any(), 1}, {any(), 1}, {any(), 1}, o); },
-       0, not_built("sign_complete", "sign")},
+       3, bad_algorithm()},
       {"verify pdf over", [](VornaskResult** o) { return verify({any(), 67'108'865}, {nullptr, 0}, o); }, 4,
        large_record("pdf", 67'108'865, 67'108'864)},
       {"verify anchors null", [](VornaskResult** o) { return verify({any(), 67'108'864}, {nullptr, 0}, o); }, 1,

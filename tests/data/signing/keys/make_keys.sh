@@ -17,9 +17,11 @@ pass='s3cret pässword'
 days=36500
 
 # Plain PKCS#8 keys.
-for bits in 2048 2047 2046 4097; do
+for bits in 2048 2047 2046; do
   openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:$bits -out rsa$bits.pem
 done
+# Two primes give 4,096 bits when 4,097 are asked for; three give 4,097.
+openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:4097 -pkeyopt rsa_keygen_primes:3 -out rsa4097.pem
 openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out p256.pem
 openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-384 -out p384.pem
 openssl genpkey -algorithm ED25519 -out ed25519.pem
