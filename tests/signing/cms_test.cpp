@@ -98,6 +98,8 @@ TEST(SignatureContainer, RefusesWhatIsNotOneCertificate) {
   auto block = crypto::pem::read_one(cert);
   ByteVec trailing(block->der.begin(), block->der.end());
   trailing.push_back(0);
+  const auto key_block = crypto::pem::read_one(key_fixture("p256.pem"));
+  const ByteVec key_der(key_block->der.begin(), key_block->der.end());
   const auto as_pem = [](const ByteVec& der_bytes) {
     return "-----BEGIN CERTIFICATE-----\n" + crypto::base64::encode(der_bytes) + "\n-----END CERTIFICATE-----\n";
   };
@@ -114,9 +116,7 @@ TEST(SignatureContainer, RefusesWhatIsNotOneCertificate) {
       {"no PEM", "hello", CmsError::Kind::CertificateNotPem},
       {"garbage DER", as_pem(ByteVec(40, 0x30)), CmsError::Kind::MalformedCertificate},
       {"a byte after the certificate", as_pem(trailing), CmsError::Kind::MalformedCertificate},
-      {"a key in a certificate block", as_pem(ByteVec(crypto::pem::read_one(key_fixture("p256.pem"))->der.begin(),
-                                                      crypto::pem::read_one(key_fixture("p256.pem"))->der.end())),
-       CmsError::Kind::MalformedCertificate},
+      {"a key in a certificate block", as_pem(key_der), CmsError::Kind::MalformedCertificate},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
