@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vornask::test {
+namespace vornask::testing {
 
 inline std::string key_fixture(std::string_view name) {
   const std::string path = std::string(VORNASK_TEST_DATA) + "/signing/keys/" + std::string(name);
@@ -16,4 +16,4 @@ inline std::string key_fixture(std::string_view name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-}  // namespace vornask::test
+}  // namespace vornask::testing

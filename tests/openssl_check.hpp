@@ -14,7 +14,7 @@
 
 #include "key_fixtures.hpp"
 
-namespace vornask::test {
+namespace vornask::testing {
 
 // The number of signed attributes, or -1 when libcrypto cannot read the
 // container.
@@ -93,4 +93,4 @@ inline std::vector<std::uint8_t> outside_signature(std::string_view key_fixture_
   return sig;
 }
 
-}  // namespace vornask::test
+}  // namespace vornask::testing

@@ -19,7 +19,7 @@ namespace signing = vornask::signing;
 using signing::CmsError;
 using signing::SignatureAlgorithm;
 using crypto::ByteVec;
-using vornask::test::key_fixture;
+using vornask::testing::key_fixture;
 
 namespace {
 
@@ -76,12 +76,12 @@ TEST(SignatureContainer, LibcryptoVerifiesWhatWeSign) {
                         Case{"p256.pem", "leaf-p256.pem"}}) {
     SCOPED_TRACE(c.key);
     ByteVec container = signed_container(c.key, c.cert);
-    EXPECT_EQ(vornask::test::cms_signed_attribute_count(container), 2);
-    EXPECT_TRUE(vornask::test::cms_verifies(container, kContent));
-    EXPECT_FALSE(vornask::test::cms_verifies(container, kContent + "!"));
-    EXPECT_FALSE(vornask::test::cms_verifies(container, kContent, "other-ca.pem"));
+    EXPECT_EQ(vornask::testing::cms_signed_attribute_count(container), 2);
+    EXPECT_TRUE(vornask::testing::cms_verifies(container, kContent));
+    EXPECT_FALSE(vornask::testing::cms_verifies(container, kContent + "!"));
+    EXPECT_FALSE(vornask::testing::cms_verifies(container, kContent, "other-ca.pem"));
     container.resize(container.size() + 100, 0);  // the window's padding
-    EXPECT_TRUE(vornask::test::cms_verifies(container, kContent));
+    EXPECT_TRUE(vornask::testing::cms_verifies(container, kContent));
   }
   // RSA signatures are deterministic, so the whole container is.
   EXPECT_EQ(signed_container("rsa2048.pem", "leaf-rsa2048.pem"), signed_container("rsa2048.pem", "leaf-rsa2048.pem"));
@@ -89,8 +89,8 @@ TEST(SignatureContainer, LibcryptoVerifiesWhatWeSign) {
 
 TEST(SignatureContainer, KeepsAMismatchedCertificateForTheVerifierToRefuse) {
   const ByteVec container = signed_container("p256.pem", "leaf-rsa2048.pem");
-  EXPECT_EQ(vornask::test::cms_signed_attribute_count(container), 2);
-  EXPECT_FALSE(vornask::test::cms_verifies(container, kContent));
+  EXPECT_EQ(vornask::testing::cms_signed_attribute_count(container), 2);
+  EXPECT_FALSE(vornask::testing::cms_verifies(container, kContent));
 }
 
 TEST(SignatureContainer, RefusesWhatIsNotOneCertificate) {

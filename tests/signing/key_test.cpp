@@ -19,7 +19,7 @@ namespace signing = vornask::signing;
 using signing::KeyError;
 using Kind = KeyError::Kind;
 using crypto::ByteVec;
-using vornask::test::key_fixture;
+using vornask::testing::key_fixture;
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace vornask::test;
+using namespace vornask::testing;
 
 std::string not_built(std::string_view operation, std::string_view step) {
   return record("not_built", "the `" + std::string(operation) + "` operation is not built yet", step);

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vornask::test {
+namespace vornask::testing {
 
 // A released-on-scope handle with its parts read through the accessors.
 class Handle {
@@ -67,4 +67,4 @@ inline std::vector<uint8_t> pdf_of(const Handle& h) {
   return std::vector<uint8_t>(data, data + len);
 }
 
-}  // namespace vornask::test
+}  // namespace vornask::testing

@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace vornask::test;
+using namespace vornask::testing;
 using Bytes = std::vector<uint8_t>;
 
 std::string pdf_fixture(std::string_view name) {

@@ -15,7 +15,7 @@
 namespace crypto = vornask::platform::crypto;
 namespace der = crypto::der;
 using crypto::ByteVec;
-using vornask::test::key_fixture;
+using vornask::testing::key_fixture;
 
 namespace {
 
