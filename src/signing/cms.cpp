@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/crypto/der.hpp"
+#include "platform/crypto/oids.hpp"
 #include "platform/crypto/pem.hpp"
 #include "platform/crypto/x509.hpp"
 #include "platform/utf8/utf8.hpp"
@@ -26,15 +27,7 @@ std::string CmsError::text() const {
 
 namespace {
 
-namespace oids {
-constexpr der::Oid data{"1.2.840.113549.1.7.1"};
-constexpr der::Oid signed_data{"1.2.840.113549.1.7.2"};
-constexpr der::Oid content_type{"1.2.840.113549.1.9.3"};
-constexpr der::Oid message_digest{"1.2.840.113549.1.9.4"};
-constexpr der::Oid sha256{"2.16.840.1.101.3.4.2.1"};
-constexpr der::Oid rsa_encryption{"1.2.840.113549.1.1.1"};
-constexpr der::Oid ecdsa_with_sha256{"1.2.840.10045.4.3.2"};
-}  // namespace oids
+namespace oids = crypto::oids;
 
 std::unexpected<CmsError> fail(CmsError::Kind kind) { return std::unexpected(CmsError{kind}); }
 

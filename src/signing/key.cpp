@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/crypto/der.hpp"
+#include "platform/crypto/oids.hpp"
 #include "platform/crypto/pem.hpp"
 #include "platform/utf8/utf8.hpp"
 
@@ -52,23 +53,14 @@ using Kind = KeyError::Kind;
 
 std::unexpected<KeyError> fail(Kind kind) { return std::unexpected(KeyError{kind}); }
 
-namespace oids {
-constexpr der::Oid rsa_encryption{"1.2.840.113549.1.1.1"};
-constexpr der::Oid ec_public_key{"1.2.840.10045.2.1"};
-constexpr der::Oid prime256v1{"1.2.840.10045.3.1.7"};
-constexpr der::Oid pbes2{"1.2.840.113549.1.5.13"};
-constexpr der::Oid pbkdf2{"1.2.840.113549.1.5.12"};
-constexpr der::Oid scrypt{"1.3.6.1.4.1.11591.4.11"};
-constexpr der::Oid hmac_sha1{"1.2.840.113549.2.7"};
-constexpr std::array hmac_sha2{der::Oid{"1.2.840.113549.2.8"}, der::Oid{"1.2.840.113549.2.9"},
-                               der::Oid{"1.2.840.113549.2.10"}, der::Oid{"1.2.840.113549.2.11"}};
+namespace oids = crypto::oids;
+
+// The AES-CBC ciphers PBES2 may name, with their key sizes.
 struct Aes {
-  der::Oid oid;
+  const der::Oid& oid;
   std::uint64_t key_bytes;
 };
-constexpr std::array aes_cbc{Aes{der::Oid{"2.16.840.1.101.3.4.1.2"}, 16}, Aes{der::Oid{"2.16.840.1.101.3.4.1.22"}, 24},
-                             Aes{der::Oid{"2.16.840.1.101.3.4.1.42"}, 32}};
-}  // namespace oids
+constexpr std::array<Aes, 3> aes_cbc{Aes{oids::aes128_cbc, 16}, Aes{oids::aes192_cbc, 24}, Aes{oids::aes256_cbc, 32}};
 
 std::string_view as_text(Bytes b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }
 
@@ -162,7 +154,7 @@ bool accepted_pbes2(const der::Element& params) {
   const auto enc = read_algorithm(*enc_e);
   if (!kdf || !enc || !kdf->params || !enc->params) return false;
   std::uint64_t key_bytes = 0;
-  for (const oids::Aes& aes : oids::aes_cbc) {
+  for (const Aes& aes : aes_cbc) {
     if (der::is_oid(enc->oid, aes.oid)) key_bytes = aes.key_bytes;
   }
   const auto iv = der::octet_string(*enc->params);
@@ -269,12 +261,12 @@ std::expected<PrivateKey, KeyError> PrivateKey::from_pem(Bytes pem, std::optiona
   const auto info = key::read_private_key_info(der_bytes);
   if (!info) return std::unexpected(KeyError{Kind::MalformedKey});
   crypto::KeyKind kind{};
-  if (der::is_oid(info->algorithm.oid, key::oids::rsa_encryption)) {
+  if (der::is_oid(info->algorithm.oid, crypto::oids::rsa_encryption)) {
     if (auto bits = key::size::check_rsa_modulus(info->private_key); !bits) return std::unexpected(bits.error());
     kind = crypto::KeyKind::rsa;
-  } else if (der::is_oid(info->algorithm.oid, key::oids::ec_public_key)) {
+  } else if (der::is_oid(info->algorithm.oid, crypto::oids::ec_public_key)) {
     const auto& params = info->algorithm.params;
-    if (!params || !der::is_oid(*params, key::oids::prime256v1)) return std::unexpected(KeyError{Kind::UnsupportedAlgorithm});
+    if (!params || !der::is_oid(*params, crypto::oids::prime256v1)) return std::unexpected(KeyError{Kind::UnsupportedAlgorithm});
     kind = crypto::KeyKind::ec_p256;
   } else {
     return std::unexpected(KeyError{Kind::UnsupportedAlgorithm});

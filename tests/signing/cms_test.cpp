@@ -115,6 +115,7 @@ TEST(SignatureContainer, RefusesWhatIsNotOneCertificate) {
       {"not UTF-8", "\xff" + cert, CmsError::Kind::CertificateNotPem},
       {"no PEM", "hello", CmsError::Kind::CertificateNotPem},
       {"garbage DER", as_pem(ByteVec(40, 0x30)), CmsError::Kind::MalformedCertificate},
+      {"64 KiB of base64", as_pem(ByteVec(49'152, 0x30)), CmsError::Kind::MalformedCertificate},
       {"a byte after the certificate", as_pem(trailing), CmsError::Kind::MalformedCertificate},
       {"a key in a certificate block", as_pem(key_der), CmsError::Kind::MalformedCertificate},
   };
