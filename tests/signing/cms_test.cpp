@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "key_fixtures.hpp"
-#include "openssl_check.hpp"
+#include "support/key_fixtures.hpp"
+#include "support/openssl_check.hpp"
 #include "platform/crypto/base64.hpp"
 #include "platform/crypto/der.hpp"
 #include "platform/crypto/pem.hpp"

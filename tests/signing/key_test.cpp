@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "key_fixtures.hpp"
+#include "support/key_fixtures.hpp"
 #include "platform/crypto/base64.hpp"
 #include "platform/crypto/der.hpp"
 #include "platform/crypto/pem.hpp"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "capi/abi/handle.hpp"
-#include "key_fixtures.hpp"
-#include "openssl_check.hpp"
+#include "support/key_fixtures.hpp"
+#include "support/openssl_check.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "key_fixtures.hpp"
+#include "support/key_fixtures.hpp"
 #include "platform/crypto/der.hpp"
 #include "platform/crypto/pem.hpp"
 #include "platform/crypto/primitives.hpp"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "key_fixtures.hpp"
+#include "support/key_fixtures.hpp"
 
 namespace vornask::testing {
 
