@@ -10,6 +10,7 @@
 #include "support/key_fixtures.hpp"
 #include "platform/crypto/base64.hpp"
 #include "platform/crypto/der.hpp"
+#include "platform/crypto/oids.hpp"
 #include "platform/crypto/pem.hpp"
 #include "signing/key.hpp"
 
@@ -224,6 +225,41 @@ TEST(PrivateKey, UsesThePassphraseAsRawBytes) {
   // with the right passphrase.
   EXPECT_EQ(read_error(key_fixture("p256-pbes2-3des.pem"), pass), Kind::DecryptionFailed);
   EXPECT_EQ(read_error(key_fixture("p256-pbkdf2-over-cap.pem"), pass), Kind::DecryptionFailed);
+}
+
+// A PrivateKeyInfo whose structure our reader accepts but whose key the
+// library cannot load.
+ByteVec private_key_info(const der::Oid& algorithm, const std::function<void(der::Writer&)>& params, ByteVec key) {
+  der::Writer w;
+  w.nested(der::tags::sequence, [&](der::Writer& s) {
+    s.integer(0);
+    s.nested(der::tags::sequence, [&](der::Writer& a) {
+      a.oid(algorithm);
+      params(a);
+    });
+    s.octet_string(key);
+  });
+  return std::move(w).take();
+}
+
+TEST(PrivateKey, ReportsAKeyTheLibraryRefuses) {
+  der::Writer rsa;  // RSAPrivateKey with a 2048-bit modulus and nothing else
+  rsa.nested(der::tags::sequence, [](der::Writer& s) {
+    s.integer(0);
+    ByteVec modulus(257, 0xC5);
+    modulus[0] = 0;
+    s.tlv(der::tags::integer, modulus);
+  });
+  const ByteVec rsa_info = private_key_info(crypto::oids::rsa_encryption, [](der::Writer& a) { a.null(); },
+                                            std::move(rsa).take());
+  const ByteVec ec_info = private_key_info(crypto::oids::ec_public_key,
+                                           [](der::Writer& a) { a.oid(crypto::oids::prime256v1); }, ByteVec{0x30, 0x00});
+  const ByteVec explicit_curve = private_key_info(crypto::oids::ec_public_key,
+                                                  [](der::Writer& a) { a.nested(der::tags::sequence, [](der::Writer&) {}); },
+                                                  ByteVec{0x30, 0x00});
+  EXPECT_EQ(read_error(pem_of("PRIVATE KEY", rsa_info)), Kind::KeyRejected);
+  EXPECT_EQ(read_error(pem_of("PRIVATE KEY", ec_info)), Kind::KeyRejected);
+  EXPECT_EQ(read_error(pem_of("PRIVATE KEY", explicit_curve)), Kind::UnsupportedAlgorithm);
 }
 
 TEST(PrivateKey, SignsWithTheAlgorithmOfItsKey) {
