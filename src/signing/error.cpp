@@ -27,6 +27,8 @@ std::string SigningError::text() const {
             return "the signature is " + std::to_string(e.length) + " bytes but only " + std::to_string(e.capacity) +
                    " were reserved; prepare the document again with a larger signature capacity";
           },
+          [](const Key& e) { return e.error.text(); },
+          [](const Cms& e) { return e.error.text(); },
       },
       value_);
 }

@@ -10,6 +10,9 @@
 #include <utility>
 #include <variant>
 
+#include "signing/cms_error.hpp"
+#include "signing/key_error.hpp"
+
 namespace vornask::signing {
 
 // A fixed description of what was expected. Only a constant (a string
@@ -60,7 +63,19 @@ class SigningError {
     friend bool operator==(const SignatureTooLarge&, const SignatureTooLarge&) = default;
   };
 
-  using Value = std::variant<NotPdf, Unsupported, Malformed, OutOfRange, LimitExceeded, InvalidOption, SignatureTooLarge>;
+  // A key that cannot be read or cannot sign, and a container that cannot
+  // be built; their text is the inner error's.
+  struct Key {
+    KeyError error;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  struct Cms {
+    CmsError error;
+    friend bool operator==(const Cms&, const Cms&) = default;
+  };
+
+  using Value = std::variant<NotPdf, Unsupported, Malformed, OutOfRange, LimitExceeded, InvalidOption, SignatureTooLarge,
+                             Key, Cms>;
 
   // From any one variant: SigningError(SigningError::Unsupported{...}).
   template <class Variant>
