@@ -1,6 +1,7 @@
 // Key files and certificates on arbitrary bytes. Besides not crashing, a
-// key that reads must sign, and a container that builds must encode as one
-// DER value whose signed attributes are the 77 bytes of the fixed set.
+// key that reads signs or says it could not (a key whose numbers do not fit
+// together loads but fails to sign), and a container that builds encodes as
+// one DER value whose signed attributes are the 77 bytes of the fixed set.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,7 +22,10 @@ void require(bool holds) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Bytes input(data, size);
-  if (const auto key = PrivateKey::from_pem(input, std::nullopt)) require(key->sign(input).has_value());
+  if (const auto key = PrivateKey::from_pem(input, std::nullopt)) {
+    const auto signature = key->sign(input);
+    require(signature ? !signature->empty() : signature.error().kind == KeyError::Kind::SigningFailed);
+  }
   auto container = SignatureContainer::new_(input, Digest{}, SignatureAlgorithm::EcdsaP256Sha256);
   if (container) {
     const auto to_be_signed = container->to_be_signed();
