@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "capi/abi/handle.hpp"
 #include "support/key_fixtures.hpp"
 #include "support/openssl_check.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -344,17 +344,14 @@ TEST(Sign, RefusesAContainerLargerThanTheWindow) {
 
 // What a command prints (both streams), run on a file written for it.
 std::string run_on(const std::string& command, const Bytes& file) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vornask-sign-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path path = dir / "signed.pdf";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  const TempDir dir;
+  const auto path = dir.write("signed.pdf", std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
   std::string out;
   if (FILE* p = ::popen((command + " '" + path.string() + "' 2>&1; echo \"exit=$?\"").c_str(), "r")) {
     char buf[4096];
     while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
     ::pclose(p);
   }
-  std::filesystem::remove_all(dir);
   return out;
 }
 
