@@ -9,13 +9,13 @@
 #include <span>
 #include <string>
 
-#include "platform/crypto/primitives.hpp"
+#include "platform/crypto/sha256.hpp"
 #include "signing/cms_error.hpp"
 #include "signing/key.hpp"
 
 namespace vornask::signing {
 
-using Digest = platform::crypto::Digest;
+using Digest = platform::crypto::Sha256;
 
 class SignatureContainer {
  public:

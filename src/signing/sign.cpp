@@ -15,7 +15,7 @@ Result<PreparedSign> prepare_sign(Bytes input, const PlaceholderOptions& options
   PreparedSign prepared{std::move(*placeholder), {}};
   const std::vector<std::uint8_t>& file = prepared.bytes;
   // One hash over both ranges, in file order.
-  platform::crypto::Sha256 hash;
+  platform::crypto::Sha256Stream hash;
   for (std::size_t i = 0; i < 4; i += 2) {
     const std::uint64_t start = prepared.byte_range[i];
     const std::uint64_t length = prepared.byte_range[i + 1];

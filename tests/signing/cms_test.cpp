@@ -9,7 +9,7 @@
 #include "platform/crypto/base64.hpp"
 #include "platform/crypto/der.hpp"
 #include "platform/crypto/pem.hpp"
-#include "platform/crypto/primitives.hpp"
+#include "platform/crypto/sha256.hpp"
 #include "signing/cms.hpp"
 #include "signing/signer.hpp"
 
@@ -43,7 +43,7 @@ ByteVec signed_container(std::string_view key, std::string_view cert) {
 }
 
 TEST(SignatureContainer, SignsOnlyTheContentTypeAndTheDigest) {
-  const crypto::Digest digest = crypto::sha256(bytes_of(kContent));
+  const signing::Digest digest = crypto::sha256(bytes_of(kContent));
   const std::string cert = key_fixture("leaf-rsa2048.pem");
   const auto a = signing::SignatureContainer::new_(bytes_of(cert), digest, SignatureAlgorithm::RsaPkcs1Sha256);
   const auto b = signing::SignatureContainer::new_(bytes_of(cert), digest, SignatureAlgorithm::EcdsaP256Sha256);
@@ -121,14 +121,14 @@ TEST(SignatureContainer, RefusesWhatIsNotOneCertificate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto r = signing::SignatureContainer::new_(bytes_of(c.text), crypto::Digest{}, SignatureAlgorithm::RsaPkcs1Sha256);
+    const auto r = signing::SignatureContainer::new_(bytes_of(c.text), signing::Digest{}, SignatureAlgorithm::RsaPkcs1Sha256);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().kind, c.kind);
   }
   // Cut at every line: never a certificate, never a crash.
   for (std::size_t cut = cert.find('\n'); cut + 1 < cert.size(); cut = cert.find('\n', cut + 1)) {
     const std::string part = cert.substr(0, cut + 1);
-    EXPECT_EQ(signing::SignatureContainer::new_(bytes_of(part), crypto::Digest{}, SignatureAlgorithm::RsaPkcs1Sha256)
+    EXPECT_EQ(signing::SignatureContainer::new_(bytes_of(part), signing::Digest{}, SignatureAlgorithm::RsaPkcs1Sha256)
                   .error()
                   .kind,
               CmsError::Kind::CertificateNotPem);

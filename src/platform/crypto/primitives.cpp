@@ -8,7 +8,6 @@
 #include <openssl/x509.h>
 
 #include <climits>
-#include <stdexcept>
 
 #include "platform/crypto/openssl.hpp"
 
@@ -27,44 +26,6 @@ namespace {
 bool fits_int(std::size_t n) { return n <= static_cast<std::size_t>(INT_MAX); }
 
 }  // namespace
-
-struct Sha256::Impl {
-  openssl::Ptr<EVP_MD_CTX> ctx;
-};
-
-Sha256::Sha256() : impl_(std::make_unique<Impl>()) {
-  impl_->ctx.reset(EVP_MD_CTX_new());
-  if (!impl_->ctx || EVP_DigestInit_ex(impl_->ctx.get(), EVP_sha256(), nullptr) != 1) {
-    openssl::clear_errors();
-    throw std::runtime_error("SHA-256 is not available from the cryptographic library");
-  }
-}
-Sha256::~Sha256() = default;
-Sha256::Sha256(Sha256&&) noexcept = default;
-Sha256& Sha256::operator=(Sha256&&) noexcept = default;
-
-void Sha256::update(Bytes data) {
-  if (EVP_DigestUpdate(impl_->ctx.get(), data.data(), data.size()) != 1) {
-    openssl::clear_errors();
-    throw std::runtime_error("SHA-256 failed");
-  }
-}
-
-Digest Sha256::finish() {
-  Digest out{};
-  unsigned int len = 0;
-  if (EVP_DigestFinal_ex(impl_->ctx.get(), out.data(), &len) != 1 || len != out.size()) {
-    openssl::clear_errors();
-    throw std::runtime_error("SHA-256 failed");
-  }
-  return out;
-}
-
-Digest sha256(Bytes data) {
-  Sha256 h;
-  h.update(data);
-  return h.finish();
-}
 
 struct SigningKey::Impl {
   openssl::Ptr<EVP_PKEY> key;

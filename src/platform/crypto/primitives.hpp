@@ -1,33 +1,14 @@
-// The cryptographic primitives the signing half uses, behind types that do
-// not show libcrypto: SHA-256, private keys that sign, and PBES2 decryption.
+// The cryptographic primitives the signing half uses besides SHA-256
+// (sha256.hpp), behind types that do not show libcrypto: private keys that
+// sign, and PBES2 decryption.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <optional>
 
 #include "platform/crypto/bytes.hpp"
 
 namespace vornask::platform::crypto {
-
-using Digest = std::array<std::uint8_t, 32>;
-
-// A streaming SHA-256.
-class Sha256 {
- public:
-  Sha256();
-  ~Sha256();
-  Sha256(Sha256&&) noexcept;
-  Sha256& operator=(Sha256&&) noexcept;
-  void update(Bytes data);
-  Digest finish();
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
-};
-
-Digest sha256(Bytes data);
 
 enum class KeyKind : std::uint8_t { rsa, ec_p256 };
 

@@ -68,17 +68,6 @@ TEST(X509View, RefusesWhatIsNotExactlyOneCertificate) {
   }
 }
 
-TEST(Sha256, MatchesTheStandardVectorsStreamedOrNot) {
-  const crypto::Digest abc = crypto::sha256(bytes_of("abc"));
-  EXPECT_EQ(abc[0], 0xBA);
-  EXPECT_EQ(abc[31], 0xAD);
-  crypto::Sha256 h;
-  h.update(bytes_of("a"));
-  h.update(bytes_of(""));
-  h.update(bytes_of("bc"));
-  EXPECT_EQ(h.finish(), abc);
-}
-
 // Whether libcrypto verifies `sig` over `data` with the key of a certificate.
 bool verifies(std::string_view cert_fixture, crypto::Bytes data, const ByteVec& sig) {
   const ByteVec cert = der_of(cert_fixture);
