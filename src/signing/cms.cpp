@@ -51,7 +51,7 @@ void sha256_identifier(der::Writer& w) {
 
 std::expected<SignatureContainer, CmsError> SignatureContainer::new_(Bytes certificate_pem, const Digest& digest,
                                                                      SignatureAlgorithm algorithm) {
-  const std::string_view text(reinterpret_cast<const char*>(certificate_pem.data()), certificate_pem.size());
+  const std::string_view text = as_text(certificate_pem);
   if (!platform::utf8::is_valid(text)) return fail(CmsError::Kind::CertificateNotPem);
   auto block = crypto::pem::read_one(text);
   if (!block || block->label != "CERTIFICATE") return fail(CmsError::Kind::CertificateNotPem);

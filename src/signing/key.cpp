@@ -62,8 +62,6 @@ struct Aes {
 };
 constexpr std::array<Aes, 3> aes_cbc{Aes{oids::aes128_cbc, 16}, Aes{oids::aes192_cbc, 24}, Aes{oids::aes256_cbc, 32}};
 
-std::string_view as_text(Bytes b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }
-
 // An AlgorithmIdentifier: the identifier and, if present, the parameters.
 struct Algorithm {
   der::Element oid;

@@ -24,7 +24,8 @@ using vornask::testing::key_fixture;
 
 namespace {
 
-signing::Bytes bytes_of(std::string_view s) { return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}; }
+using vornask::testing::bytes_of;
+
 
 const std::string& passphrase() {
   static const std::string p = key_fixture("passphrase.txt");

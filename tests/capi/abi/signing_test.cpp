@@ -37,15 +37,15 @@ const std::string& pass() {
 const std::string kPdf = pdf_fixture("minimal.pdf");
 constexpr std::string_view kNotPdf = "not a pdf";
 
-int32_t sign(std::string_view pdf, std::string_view key, std::string_view cert, std::optional<std::string_view> pw,
+int32_t call_sign(std::string_view pdf, std::string_view key, std::string_view cert, std::optional<std::string_view> pw,
              Handle& h) {
   return vornask_sign(bytes(pdf), pdf.size(), bytes(key), key.size(), bytes(cert), cert.size(),
                       pw ? bytes(*pw) : nullptr, pw ? pw->size() : 0, h.out());
 }
-int32_t prepare(std::string_view pdf, std::string_view cert, std::string_view alg, Handle& h) {
+int32_t call_prepare(std::string_view pdf, std::string_view cert, std::string_view alg, Handle& h) {
   return vornask_sign_prepare(bytes(pdf), pdf.size(), bytes(cert), cert.size(), bytes(alg), alg.size(), h.out());
 }
-int32_t complete(std::string_view pdf, std::string_view cert, std::string_view alg, const Bytes& sig, Handle& h) {
+int32_t call_complete(std::string_view pdf, std::string_view cert, std::string_view alg, const Bytes& sig, Handle& h) {
   static const uint8_t none = 0;
   return vornask_sign_complete(bytes(pdf), pdf.size(), bytes(cert), cert.size(), bytes(alg), alg.size(),
                                sig.empty() ? &none : sig.data(), sig.size(), h.out());
@@ -121,7 +121,7 @@ TEST(Sign, ReportsTheKeyBeforeLookingAtThePdf) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Handle h;
-    expect_failed(sign(kNotPdf, c.key, cert, c.passphrase, h), h, c.record);
+    expect_failed(call_sign(kNotPdf, c.key, cert, c.passphrase, h), h, c.record);
   }
 }
 
@@ -129,7 +129,7 @@ TEST(Sign, TriesThePassphraseOnlyOnAKeyThatNeedsOne) {
   const std::string cert = key_fixture("leaf-rsa2048.pem");
   {
     Handle h;
-    expect_failed(sign(kPdf, key_fixture("rsa2048-scrypt.pem"), cert, std::nullopt, h), h,
+    expect_failed(call_sign(kPdf, key_fixture("rsa2048-scrypt.pem"), cert, std::nullopt, h), h,
                   record("passphrase_required", "the key is encrypted; supply its passphrase", "sign"));
   }
   struct Case {
@@ -143,7 +143,7 @@ TEST(Sign, TriesThePassphraseOnlyOnAKeyThatNeedsOne) {
                         Case{"p256.pem", "leaf-p256.pem", ""}}) {
     SCOPED_TRACE(c.key);
     Handle h;
-    const Bytes out = expect_signed(sign(kPdf, key_fixture(c.key), key_fixture(c.cert), c.passphrase, h), h);
+    const Bytes out = expect_signed(call_sign(kPdf, key_fixture(c.key), key_fixture(c.cert), c.passphrase, h), h);
     EXPECT_GT(out.size(), kPdf.size());
   }
 }
@@ -154,10 +154,10 @@ TEST(Sign, NamesACertificateFailureByItsStep) {
   const std::string malformed = "the certificate is not a structurally valid X.509 certificate";
   const std::string key = key_fixture("rsa2048.pem");
   Handle a, b, c, d;
-  expect_failed(sign(kPdf, key, key, std::nullopt, a), a, record("signing", not_cert, "sign"));
-  expect_failed(prepare(kPdf, key, "rsa-pkcs1-sha256", b), b, record("certificate", not_cert, "sign"));
-  expect_failed(complete(kPdf, key, "rsa-pkcs1-sha256", Bytes(256, 1), c), c, record("signing", not_cert, "sign"));
-  expect_failed(sign(kPdf, key, garbage, std::nullopt, d), d, record("signing", malformed, "sign"));
+  expect_failed(call_sign(kPdf, key, key, std::nullopt, a), a, record("signing", not_cert, "sign"));
+  expect_failed(call_prepare(kPdf, key, "rsa-pkcs1-sha256", b), b, record("certificate", not_cert, "sign"));
+  expect_failed(call_complete(kPdf, key, "rsa-pkcs1-sha256", Bytes(256, 1), c), c, record("signing", not_cert, "sign"));
+  expect_failed(call_sign(kPdf, key, garbage, std::nullopt, d), d, record("signing", malformed, "sign"));
 }
 
 TEST(TwoStep, TestsItsArgumentsFirst) {
@@ -167,12 +167,12 @@ TEST(TwoStep, TestsItsArgumentsFirst) {
   const std::string empty_sig =
       record("invalid_request", "`signature` is empty; there is nothing to write into the document", "request");
   Handle a, b, c, d, e;
-  expect_failed(prepare(kPdf, cert, "RSA-PKCS1-SHA256", a), a, bad_alg, 3);
-  expect_failed(complete(kNotPdf, cert, "rsa-pkcs1-sha256", {}, b), b, empty_sig, 3);
-  expect_failed(complete(kNotPdf, cert, "x", {}, c), c, bad_alg, 3);
+  expect_failed(call_prepare(kPdf, cert, "RSA-PKCS1-SHA256", a), a, bad_alg, 3);
+  expect_failed(call_complete(kNotPdf, cert, "rsa-pkcs1-sha256", {}, b), b, empty_sig, 3);
+  expect_failed(call_complete(kNotPdf, cert, "x", {}, c), c, bad_alg, 3);
   const std::string not_pdf = record("signing", "not a PDF: the file does not start with a %PDF- version header", "sign");
-  expect_failed(prepare(kNotPdf, "not a certificate", "ecdsa-p256-sha256", d), d, not_pdf);
-  expect_failed(complete(kNotPdf, cert, "ecdsa-p256-sha256", Bytes(70, 1), e), e, not_pdf);
+  expect_failed(call_prepare(kNotPdf, "not a certificate", "ecdsa-p256-sha256", d), d, not_pdf);
+  expect_failed(call_complete(kNotPdf, cert, "ecdsa-p256-sha256", Bytes(70, 1), e), e, not_pdf);
 }
 
 // The record of a prepare call, read back.
@@ -200,7 +200,7 @@ std::string base64_encode(const Bytes& data) {
 
 Record prepared(std::string_view pdf, std::string_view cert, std::string_view alg) {
   Handle h;
-  EXPECT_EQ(prepare(pdf, cert, alg, h), 0);
+  EXPECT_EQ(call_prepare(pdf, cert, alg, h), 0);
   EXPECT_EQ(h.success(), 1u) << h.error();
   EXPECT_EQ(h.diagnostics(), R"({"items":[]})");
   EXPECT_EQ(h.error(), "");
@@ -262,7 +262,7 @@ TEST(TwoStep, PreparesARecordOfTheSignedRanges) {
   // The digest is SHA-256 of the ranges of the file that complete writes.
   Handle h;
   const Bytes sig = outside_signature("rsa2048.pem", r.to_be_signed);
-  const Bytes file = expect_signed(complete(kPdf, key_fixture("leaf-p256.pem"), "rsa-pkcs1-sha256", sig, h), h);
+  const Bytes file = expect_signed(call_complete(kPdf, key_fixture("leaf-p256.pem"), "rsa-pkcs1-sha256", sig, h), h);
   EXPECT_EQ(file_byte_range(file), r.byte_range);
   EXPECT_EQ(r.byte_range[2] + r.byte_range[3], file.size());
   const Parts p = parts_of(file);
@@ -282,21 +282,21 @@ TEST(TwoStep, PreparesARecordOfTheSignedRanges) {
 TEST(TwoStep, RebuildsTheOneStepFile) {
   const std::string cert = key_fixture("leaf-rsa2048.pem");
   Handle one, twice, done;
-  const Bytes direct = expect_signed(sign(kPdf, key_fixture("rsa2048.pem"), cert, std::nullopt, one), one);
-  EXPECT_EQ(expect_signed(sign(kPdf, key_fixture("rsa2048.pem"), cert, std::nullopt, twice), twice), direct);
+  const Bytes direct = expect_signed(call_sign(kPdf, key_fixture("rsa2048.pem"), cert, std::nullopt, one), one);
+  EXPECT_EQ(expect_signed(call_sign(kPdf, key_fixture("rsa2048.pem"), cert, std::nullopt, twice), twice), direct);
   const Record r = prepared(kPdf, cert, "rsa-pkcs1-sha256");
   const Bytes sig = outside_signature("rsa2048.pem", r.to_be_signed);
   EXPECT_EQ(sig.size(), 256u);
-  EXPECT_EQ(expect_signed(complete(kPdf, cert, "rsa-pkcs1-sha256", sig, done), done), direct);
+  EXPECT_EQ(expect_signed(call_complete(kPdf, cert, "rsa-pkcs1-sha256", sig, done), done), direct);
 
   // ECDSA signatures differ each time; completing with the one a one-step
   // file carries gives that file again.
   const std::string ec_cert = key_fixture("leaf-p256.pem");
   Handle ec, ec_done;
-  const Bytes ec_file = expect_signed(sign(kPdf, key_fixture("p256.pem"), ec_cert, std::nullopt, ec), ec);
+  const Bytes ec_file = expect_signed(call_sign(kPdf, key_fixture("p256.pem"), ec_cert, std::nullopt, ec), ec);
   const Bytes ec_sig = cms_signature(parts_of(ec_file).container);
   ASSERT_FALSE(ec_sig.empty());
-  EXPECT_EQ(expect_signed(complete(kPdf, ec_cert, "ecdsa-p256-sha256", ec_sig, ec_done), ec_done), ec_file);
+  EXPECT_EQ(expect_signed(call_complete(kPdf, ec_cert, "ecdsa-p256-sha256", ec_sig, ec_done), ec_done), ec_file);
 }
 
 TEST(Sign, WritesAContainerLibcryptoVerifiesOverBothRanges) {
@@ -310,7 +310,7 @@ TEST(Sign, WritesAContainerLibcryptoVerifiesOverBothRanges) {
                           Case{"p256.pem", "leaf-p256.pem"}}) {
       SCOPED_TRACE(std::string(pdf) + " " + c.key);
       Handle h;
-      const Bytes file = expect_signed(sign(input, key_fixture(c.key), key_fixture(c.cert), std::nullopt, h), h);
+      const Bytes file = expect_signed(call_sign(input, key_fixture(c.key), key_fixture(c.cert), std::nullopt, h), h);
       // The input is kept whole in front.
       EXPECT_TRUE(std::equal(input.begin(), input.end(), file.begin(),
                              [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }));
@@ -331,14 +331,14 @@ TEST(Sign, WritesAContainerLibcryptoVerifiesOverBothRanges) {
 TEST(Sign, RefusesAContainerLargerThanTheWindow) {
   const std::string big = key_fixture("leaf-large.pem");
   Handle a, b;
-  const int32_t status = sign(kPdf, key_fixture("rsa2048.pem"), big, std::nullopt, a);
+  const int32_t status = call_sign(kPdf, key_fixture("rsa2048.pem"), big, std::nullopt, a);
   EXPECT_EQ(status, 0);
   const std::string error = a.error();
   EXPECT_TRUE(error.starts_with(R"({"kind":"signing","message":"the signature is )")) << error;
   EXPECT_TRUE(error.ends_with(
       R"( bytes but only 8192 were reserved; prepare the document again with a larger signature capacity","step":"sign"})"))
       << error;
-  EXPECT_EQ(prepare(kPdf, big, "rsa-pkcs1-sha256", b), 0);
+  EXPECT_EQ(call_prepare(kPdf, big, "rsa-pkcs1-sha256", b), 0);
   EXPECT_EQ(b.success(), 1u);
 }
 
@@ -365,7 +365,7 @@ TEST(Sign, ToolsAcceptTheSignedFile) {
                         Case{"two-revisions.pdf", "p256.pem", "leaf-p256.pem"}}) {
     SCOPED_TRACE(c.pdf);
     Handle h;
-    Bytes file = expect_signed(sign(pdf_fixture(c.pdf), key_fixture(c.key), key_fixture(c.cert), std::nullopt, h), h);
+    Bytes file = expect_signed(call_sign(pdf_fixture(c.pdf), key_fixture(c.key), key_fixture(c.cert), std::nullopt, h), h);
     const std::string report = run_on("pdfsig", file);
     EXPECT_NE(report.find("Signature is Valid"), std::string::npos) << report;
     EXPECT_NE(report.find("Total document signed"), std::string::npos) << report;

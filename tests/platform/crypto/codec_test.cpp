@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/crypto/base64.hpp"
+#include "support/key_fixtures.hpp"
 #include "platform/crypto/pem.hpp"
 
 namespace crypto = vornask::platform::crypto;
@@ -12,7 +13,8 @@ namespace pem = crypto::pem;
 
 namespace {
 
-crypto::Bytes bytes_of(std::string_view s) { return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}; }
+using vornask::testing::bytes_of;
+
 std::string text_of(const auto& v) { return std::string(v.begin(), v.end()); }
 
 TEST(Base64, EncodesAndDecodesTheRfcVectors) {

@@ -84,7 +84,7 @@ TEST(DerReader, FindsAnInnerLengthThatLiesAboutItsParent) {
 TEST(DerReader, ChecksValueForms) {
   EXPECT_EQ(der::small_uint(*der::read_single(hex("02 02 00 80"))), 128u);
   EXPECT_EQ(der::small_uint(*der::read_single(hex("02 09 00 FFFFFFFFFFFFFFFF"))), UINT64_MAX);
-  for (std::string_view bad : {"02 00", "02 02 00 7F", "02 02 FF 80", "02 01 80", "02 0A 01 00000000000000000000"}) {
+  for (std::string_view bad : {"02 00", "02 02 00 7F", "02 02 FF 80", "02 01 80", "02 0A 01 000000000000000000"}) {
     const ByteVec b = hex(bad);
     EXPECT_FALSE(der::small_uint(*der::read_single(b))) << bad;
   }

@@ -19,13 +19,14 @@ using vornask::testing::key_fixture;
 
 namespace {
 
+using vornask::testing::bytes_of;
+
 ByteVec der_of(std::string_view fixture) {
   auto block = crypto::pem::read_one(key_fixture(fixture));
   if (!block) throw std::runtime_error("fixture is not one PEM block");
   return ByteVec(block->der.begin(), block->der.end());
 }
 
-crypto::Bytes bytes_of(std::string_view s) { return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}; }
 
 TEST(X509View, ReadsTheFieldsOfACertificate) {
   const ByteVec leaf = der_of("leaf-rsa2048.pem");
