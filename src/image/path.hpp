@@ -3,6 +3,7 @@
 // layout tree and glyph outlines. Coordinates are points, y pointing down.
 
 #include <variant>
+#include <vector>
 
 namespace vornask::image {
 
@@ -47,5 +48,17 @@ struct Affine {
 
   friend bool operator==(const Affine&, const Affine&) = default;
 };
+
+// The distance of a cubic's control points from the ends of a quarter
+// ellipse it draws, per unit of radius.
+inline constexpr double quarter_arc_kappa = 0.5522847498307936;
+
+// A rectangle with elliptical corners of radii rx and ry, each cut to half
+// the side it rounds; a plain rectangle when either radius is not above 0.
+std::vector<PathCmd> rounded_rect_cmds(double x, double y, double w, double h, double rx, double ry);
+
+// An ellipse as four quarter-arc cubics, from its rightmost point through
+// the bottom (y down).
+std::vector<PathCmd> ellipse_cmds(double cx, double cy, double rx, double ry);
 
 }  // namespace vornask::image

@@ -193,12 +193,8 @@ struct LayoutDocument {
   friend bool operator==(const LayoutDocument&, const LayoutDocument&) = default;
 };
 
-// The distance of a cubic's control points from the ends of a quarter
-// ellipse it draws, per unit of radius.
-inline constexpr double quarter_arc_kappa = 0.5522847498307936;
-
-// A rectangle with elliptical corners of radii rx and ry, each cut to half
-// the side it rounds; a plain rectangle when either radius is not above 0.
-std::vector<image::PathCmd> rounded_rect_cmds(double x, double y, double w, double h, double rx, double ry);
+// The outlines are the image module's, shared with its SVG shapes.
+using image::quarter_arc_kappa;
+using image::rounded_rect_cmds;
 
 }  // namespace vornask::layout_tree

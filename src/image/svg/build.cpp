@@ -379,7 +379,7 @@ class Painter {
         if (ry && *ry < 0) ry.reset();
         if (!rx) rx = ry;
         if (!ry) ry = rx;
-        return rect_cmds(x, y, w, h, std::min(rx.value_or(0), w / 2), std::min(ry.value_or(0), h / 2));
+        return rounded_rect_cmds(x, y, w, h, rx.value_or(0), ry.value_or(0));
       }
       case Tag::circle: {
         const double r = num("r", Axis::diagonal);

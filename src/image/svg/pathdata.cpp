@@ -11,8 +11,6 @@
 namespace vornask::image::svg {
 namespace {
 
-constexpr double kappa = 0.5522847498307936;  // 4/3 (sqrt 2 - 1): a quarter circle as one cubic
-
 // Number of coordinates each command letter takes per repetition.
 int arity(char c) {
   switch (c | 0x20) {
@@ -242,33 +240,6 @@ void append_arc(std::vector<PathCmd>& out, double x0, double y0, double rx, doub
     out.push_back(CurveTo{c1x, c1y, c2x, c2y, ex, ey});
     t = tb;
   }
-}
-
-std::vector<PathCmd> rect_cmds(double x, double y, double w, double h, double rx, double ry) {
-  if (rx <= 0 || ry <= 0) {
-    return {MoveTo{x, y}, LineTo{x + w, y}, LineTo{x + w, y + h}, LineTo{x, y + h}, Close{}};
-  }
-  const double kx = rx * kappa, ky = ry * kappa, r = x + w, btm = y + h;
-  return {MoveTo{x + rx, y},
-          LineTo{r - rx, y},
-          CurveTo{r - rx + kx, y, r, y + ry - ky, r, y + ry},
-          LineTo{r, btm - ry},
-          CurveTo{r, btm - ry + ky, r - rx + kx, btm, r - rx, btm},
-          LineTo{x + rx, btm},
-          CurveTo{x + rx - kx, btm, x, btm - ry + ky, x, btm - ry},
-          LineTo{x, y + ry},
-          CurveTo{x, y + ry - ky, x + rx - kx, y, x + rx, y},
-          Close{}};
-}
-
-std::vector<PathCmd> ellipse_cmds(double cx, double cy, double rx, double ry) {
-  const double kx = rx * kappa, ky = ry * kappa;
-  return {MoveTo{cx + rx, cy},
-          CurveTo{cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry},
-          CurveTo{cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy},
-          CurveTo{cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry},
-          CurveTo{cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy},
-          Close{}};
 }
 
 std::optional<Bounds> bounds(const std::vector<PathCmd>& cmds) {

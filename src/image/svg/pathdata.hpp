@@ -21,10 +21,6 @@ PathData parse_path_data(std::string_view d);
 void append_arc(std::vector<PathCmd>& out, double x0, double y0, double rx, double ry, double angle, bool large,
                 bool sweep, double x, double y);
 
-// Closed outlines, clockwise in y-down space from the rightmost or top-left point.
-std::vector<PathCmd> rect_cmds(double x, double y, double w, double h, double rx, double ry);
-std::vector<PathCmd> ellipse_cmds(double cx, double cy, double rx, double ry);
-
 struct Bounds {
   double x0, y0, x1, y1;
 };
