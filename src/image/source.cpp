@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/ascii.hpp"
-#include "platform/base/base64.hpp"
+#include "platform/crypto/base64.hpp"
 
 namespace vornask::image {
 namespace {
@@ -78,7 +78,7 @@ std::expected<std::vector<std::uint8_t>, std::string> decode_data_uri(std::strin
                       platform::ascii::iequals(meta.substr(meta.size() - base64_suffix.size()), base64_suffix);
   if (!base64) return std::vector<std::uint8_t>(data->begin(), data->end());
   std::erase_if(*data, blank);
-  auto bytes = platform::base64::decode(*data);
+  auto bytes = platform::crypto::base64::decode(*data);
   if (!bytes) return std::unexpected("the base64 data is malformed");
   return std::move(*bytes);
 }

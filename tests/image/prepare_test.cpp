@@ -11,7 +11,7 @@
 #include "support/temp_dir.hpp"
 #include "image/fixtures.hpp"
 #include "parse/parse_template.hpp"
-#include "platform/base/base64.hpp"
+#include "platform/crypto/base64.hpp"
 #include "platform/crypto/sha256.hpp"
 
 namespace vornask::image {
@@ -65,7 +65,7 @@ parse::Value params(std::string_view text) {
 
 std::string data_uri(const std::string& fixture, std::string_view media = "image/png") {
   const auto bytes = fixture::read_fixture(fixture);
-  return "data:" + std::string(media) + ";base64," + platform::base64::encode(bytes);
+  return "data:" + std::string(media) + ";base64," + platform::crypto::base64::encode(bytes);
 }
 
 class PrepareFiles : public ::testing::Test {
@@ -152,7 +152,7 @@ TEST_F(PrepareFiles, BrokenTemplateImagesAreErrorsAndBrokenParamsImagesWarnings)
 
 TEST(Prepare, SourcesWithoutAFileNeedNoAssetsDirectory) {
   // A GIF whose logical screen is 0 x 0 around a 1 x 1 image.
-  const std::string empty_gif = "data:image/gif;base64," + platform::base64::encode(std::vector<std::uint8_t>{
+  const std::string empty_gif = "data:image/gif;base64," + platform::crypto::base64::encode(std::vector<std::uint8_t>{
       'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0,
       2, 2, 'D', 1, 0, ';'});
   const auto t = images({data_uri("pattern.gif", "text/plain"), "\"data:image/svg+xml,%3Csvg width='2' height='3'/%3E\"",
