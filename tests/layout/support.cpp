@@ -1,0 +1,74 @@
+#include "support.hpp"
+
+#include <gtest/gtest.h>
+
+#include "authoring/inspect/inspect.hpp"
+#include "layout/engine/place.hpp"
+#include "parse/parse_template.hpp"
+#include "support/inspect.hpp"
+
+namespace vornask::layout::testing {
+namespace {
+
+model::Template read_template(std::string_view yaml) {
+  auto t = parse::parse_template(yaml);
+  if (!t) {
+    ADD_FAILURE() << "template does not read: " << t.error().to_string();
+    return parse::parse_template(empty_template).value();
+  }
+  return std::move(*t);
+}
+
+parse::Value read_params(std::string_view json) {
+  auto p = parse::parse_params(json);
+  if (!p) {
+    ADD_FAILURE() << "params do not read: " << p.error().to_string();
+    return parse::Value(platform::json::Object{});
+  }
+  return std::move(*p);
+}
+
+formatter::LangPack read_lang(std::string_view id) {
+  auto pack = formatter::LangPack::builtin(id, std::nullopt);
+  if (!pack || !*pack) {
+    ADD_FAILURE() << "no built-in pack " << id;
+    return formatter::LangPack::builtin("ja-JP", std::nullopt).value().value();
+  }
+  return std::move(**pack);
+}
+
+}  // namespace
+
+Fixture::Fixture(Inputs inputs)
+    : template_(read_template(inputs.template_yaml)),
+      params(read_params(inputs.params_json)),
+      lang(read_lang(inputs.locale)),
+      fonts(std::move(inputs.fonts)),
+      assets(std::move(inputs.assets)),
+      ctx(LayoutInput{template_, params, lang, fonts, nullptr, assets}, root_style(template_)) {}
+
+std::vector<std::string> texts(const Diagnostics& d) {
+  std::vector<std::string> out;
+  for (const auto& item : d.items) {
+    std::string line = std::string(item.code.as_str()) + ": " + item.message;
+    if (item.path) line += " (at " + *item.path + ")";
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
+std::string page_json(std::span<const Atom> atoms) {
+  layout_tree::LayoutDocument doc{.page_width = 595.28, .page_height = 841.89, .pages = {{}}, .metadata = {}};
+  layout_tree::BoxIndex boxes{{{}}};
+  double y = 0;
+  for (const Atom& atom : atoms) {
+    for (auto& item : translate(atom.items, y)) doc.pages[0].items.push_back(std::move(item));
+    for (const PlacedBox& b : atom.boxes) boxes.pages[0].push_back(b.shifted(y));
+    y += atom.height;
+  }
+  return vornask::testing::without_engine(authoring::inspect::inspect_json(doc, boxes));
+}
+
+std::string page_json(const Atom& atom) { return page_json(std::span<const Atom>(&atom, 1)); }
+
+}  // namespace vornask::layout::testing
