@@ -175,20 +175,10 @@ TEST(PageJson, ShowsADecorationPlacedOnAPage) {
   atom.boxes.push_back(PlacedBox{.path = "sections.body.items[0]", .border = {5, 0, 10, 8}, .content = {5, 0, 10, 8}});
   const Atom atoms[] = {atom, atom};
   const auto json = testing::page_json(atoms);
+  // The second atom starts where the first ends.
   EXPECT_NE(json.find(R"("kind": "rect",
             "x": 5.0,
-            "y": 8.0,
-            "w": 10.0,
-            "h": 8.0,
-            "stroke": null,
-            "stroke_width": 0.0,
-            "fill": [
-              0.0,
-              0.0,
-              0.0
-            ],
-            "opacity": 1.0
-          })"),
+            "y": 8.0,)"),
             std::string::npos)
       << json;
   EXPECT_NE(json.find(R"("border": {

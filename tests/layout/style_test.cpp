@@ -11,42 +11,30 @@ namespace {
 using testing::Fixture;
 using testing::texts;
 
-TEST(SaneFontSize, ReplacesSizesThatAreNotPositiveFiniteOrAboveTheCap) {
+TEST(SaneValues, SizesAndFactorsThatAreNotPositiveFiniteOrAboveTheCapAreReplaced) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const auto size = &Ctx::sane_font_size;
+  const auto factor = &Ctx::sane_line_height;
   const struct {
+    double (Ctx::*check)(double);
     double in, out;
     const char* diagnostic;
   } cases[] = {
-      {12, 12, nullptr},
-      {1000, 1000, nullptr},
-      {0, 10, "invalid_font_size: fontSize 0 is not a positive finite number; using 10"},
-      {-1, 10, "invalid_font_size: fontSize -1 is not a positive finite number; using 10"},
-      {nan, 10, "invalid_font_size: fontSize 0 is not a positive finite number; using 10"},
-      {1001, 10, "font_size_out_of_range: fontSize 1001pt exceeds the 1000pt cap; using 10"},
+      {size, 12, 12, nullptr},
+      {size, 1000, 1000, nullptr},
+      {size, 0, 10, "invalid_font_size: fontSize 0 is not a positive finite number; using 10"},
+      {size, -1, 10, "invalid_font_size: fontSize -1 is not a positive finite number; using 10"},
+      {size, nan, 10, "invalid_font_size: fontSize 0 is not a positive finite number; using 10"},
+      {size, 1001, 10, "font_size_out_of_range: fontSize 1001pt exceeds the 1000pt cap; using 10"},
+      {factor, 1.2, 1.2, nullptr},
+      {factor, 0, 1.4, "invalid_line_height: lineHeight 0 is not a positive finite number; using 1.4"},
+      {factor, inf, 1.4, "invalid_line_height: lineHeight 0 is not a positive finite number; using 1.4"},
+      {factor, 1000.5, 1.4, "line_height_out_of_range: lineHeight 1000.5 exceeds the 1000 cap; using 1.4"},
   };
   for (const auto& c : cases) {
     Fixture f;
-    EXPECT_EQ(f.ctx.sane_font_size(c.in), c.out) << c.in;
-    EXPECT_EQ(texts(f.ctx.diagnostics),
-              c.diagnostic ? std::vector<std::string>{c.diagnostic} : std::vector<std::string>{})
-        << c.in;
-  }
-}
-
-TEST(SaneLineHeight, SameRuleWithItsOwnCodes) {
-  const struct {
-    double in, out;
-    const char* diagnostic;
-  } cases[] = {
-      {1.2, 1.2, nullptr},
-      {0, 1.4, "invalid_line_height: lineHeight 0 is not a positive finite number; using 1.4"},
-      {std::numeric_limits<double>::infinity(), 1.4,
-       "invalid_line_height: lineHeight 0 is not a positive finite number; using 1.4"},
-      {1000.5, 1.4, "line_height_out_of_range: lineHeight 1000.5 exceeds the 1000 cap; using 1.4"},
-  };
-  for (const auto& c : cases) {
-    Fixture f;
-    EXPECT_EQ(f.ctx.sane_line_height(c.in), c.out) << c.in;
+    EXPECT_EQ((f.ctx.*c.check)(c.in), c.out) << c.in;
     EXPECT_EQ(texts(f.ctx.diagnostics),
               c.diagnostic ? std::vector<std::string>{c.diagnostic} : std::vector<std::string>{})
         << c.in;

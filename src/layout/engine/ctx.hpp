@@ -23,6 +23,7 @@
 #include "formatter/lang/lang.hpp"
 #include "geometry/box_model.hpp"
 #include "geometry/length.hpp"
+#include "image/asset.hpp"
 #include "layout/box/decoration.hpp"
 #include "layout/engine/anchor.hpp"
 #include "layout_box/region.hpp"
@@ -35,10 +36,6 @@
 #include "parse/catalog/catalog.hpp"
 #include "parse/params.hpp"
 #include "text/store.hpp"
-
-namespace vornask::image {
-class AssetStore;
-}
 
 namespace vornask::layout {
 
