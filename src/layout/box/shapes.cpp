@@ -28,20 +28,7 @@ std::array<layout_tree::LineShape, 2> double_lines(const layout_tree::LineShape&
 }
 
 std::vector<image::PathCmd> ellipse_cmds(const layout_tree::BoxRect& r) {
-  using image::Close;
-  using image::CurveTo;
-  using image::MoveTo;
-  const double rx = r.w / 2, ry = r.h / 2;
-  const double cx = r.x + rx, cy = r.y + ry;
-  const double kx = rx * layout_tree::quarter_arc_kappa, ky = ry * layout_tree::quarter_arc_kappa;
-  return {
-      MoveTo{cx + rx, cy},
-      CurveTo{cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry},
-      CurveTo{cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy},
-      CurveTo{cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry},
-      CurveTo{cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy},
-      Close{},
-  };
+  return image::ellipse_cmds(r.x + r.w / 2, r.y + r.h / 2, r.w / 2, r.h / 2);
 }
 
 }  // namespace vornask::layout

@@ -15,8 +15,8 @@ namespace vornask::layout {
 // keep its outer edges. A line without length is treated as horizontal.
 std::array<layout_tree::LineShape, 2> double_lines(const layout_tree::LineShape& line);
 
-// The ellipse inscribed in a rectangle: four cubic quarters from the right
-// end, clockwise on the page, then Close.
+// The ellipse inscribed in a rectangle (image::ellipse_cmds of its centre
+// and half sides).
 std::vector<image::PathCmd> ellipse_cmds(const layout_tree::BoxRect& rect);
 
 }  // namespace vornask::layout
