@@ -1,0 +1,317 @@
+// Hostile inputs, one row each: the input (a file of tests/fuzz/hostile, or
+// made here when it is too big to commit), the entry it goes through and the
+// exact answer. Every row runs in its own process and is held to the same
+// bounds: at most 2 s of processor time, a peak resident size under 512 MiB,
+// and (from the test's environment) no single allocation over 256 MiB.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "c_result.hpp"
+#include "diagnostics/diagnostic.hpp"
+#include "fontpack/resolve.hpp"
+#include "parse/definitions/definitions.hpp"
+#include "parse/params.hpp"
+#include "parse/parse_template.hpp"
+#include "pipeline/fs.hpp"
+#include "pipeline/sources.hpp"
+#include "platform/json/json.hpp"
+#include "signing/document.hpp"
+#include "support/temp_dir.hpp"
+
+namespace vornask::robustness {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+// --- inputs ---
+
+std::string hostile(std::string_view name) {
+  std::ifstream in(fs::path(VORNASK_HOSTILE_DIR) / name, std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string flow_nesting(std::size_t depth) { return std::string(depth, '['); }
+
+// A request of exactly `size` bytes: one template text of spaces.
+std::string request_of(std::size_t size) {
+  const std::string head = R"({"template":")", tail = R"("})";
+  return head + std::string(size - head.size() - tail.size(), ' ') + tail;
+}
+
+// --- entries, each answering with one text ---
+
+// The C interface's validate, held to the fuzz targets' invariants: the
+// status, then the error record.
+std::string request(const std::string& bytes) {
+  const auto r = fuzz::check_call_twice([&] {
+    VornaskResult* handle = nullptr;
+    const std::int32_t status = vornask_validate(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                                 &handle);
+    return fuzz::collect(status, handle);
+  });
+  return "status " + std::to_string(r.status) + " " + r.error;
+}
+
+// The validate road: each diagnostic as "code: message", with its path.
+std::string road(const std::optional<std::string>& definitions, const std::string& template_text,
+                 const std::optional<std::string>& params) {
+  std::string out;
+  for (const auto& d : pipeline::validate_strings(definitions, template_text, params).items) {
+    if (!out.empty()) out += "; ";
+    out += std::string(d.code.as_str()) + ": " + d.message;
+    if (d.path && !d.path->empty()) out += " @ " + *d.path;
+  }
+  return out.empty() ? "no diagnostics" : out;
+}
+std::string template_road(const std::string& text) { return road(std::nullopt, text, std::nullopt); }
+std::string params_road(const std::string& text) {
+  return road(std::nullopt, "sections: {body: {type: flow}}", text);
+}
+
+template <class T>
+std::string parsed(const std::expected<T, parse::CoreError>& result) {
+  return result ? "parsed" : result.error().to_string();
+}
+
+std::string params_value(const std::string& text) {
+  const auto value = parse::parse_params(text);
+  return value ? platform::json::write(*value) : value.error().to_string();
+}
+
+std::string pdf(const std::string& bytes) {
+  const auto doc = signing::PdfDocument::parse(
+      signing::Bytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  return doc ? "parsed" : doc.error().text();
+}
+
+// Text with the scratch directory written as "<tmp>".
+std::string in_scratch(std::string text, const TempDir& d) {
+  const std::string dir = d.path().string();
+  for (auto at = text.find(dir); at != std::string::npos; at = text.find(dir, at)) text.replace(at, dir.size(), "<tmp>");
+  return text;
+}
+
+// Bytes this process has read through system calls so far.
+std::uint64_t bytes_read() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return 0;
+}
+
+std::string locale(std::string_view id, const pipeline::Dirs& dirs, const TempDir& d) {
+  const auto pack = pipeline::load_locale_pack(id, dirs);
+  if (!pack) return in_scratch(pack.error().message(), d);
+  return "pack " + pack->id + ", currency " + pack->currency_default.value_or("none");
+}
+
+// A locale id that must never become a path: a pack file sits where the id
+// would lead if it did.
+std::string invalid_locale_id(const std::string& id) {
+  TempDir d;
+  const fs::path dir = d.dir("x/y");
+  std::error_code ec;
+  fs::create_directories((dir / (id + ".yml")).parent_path(), ec);
+  std::ofstream(dir / (id + ".yml")) << "currencyDefault: EUR\n";
+  return locale(id, {dir}, d);
+}
+
+const std::string manifest_head = "version: 1\nlicense: OFL-1.1\nredistributable: true\nfaces:\n";
+std::string manifest_face(std::string_view file) {
+  return "  - id: f\n    file: " + std::string(file) + "\n    sha256: " + std::string(64, '0') + "\n";
+}
+
+std::string fonts(const TempDir& d, const fs::path& dir) {
+  const std::vector<std::string> uses{"sans"};
+  const std::vector<fs::path> dirs{dir};
+  const auto faces = fontpack::resolve_face_specs(uses, dirs);
+  return faces ? std::to_string(faces->size()) + " faces" : in_scratch(faces.error().text(), d);
+}
+
+struct Row {
+  const char* name;
+  std::function<std::string()> answer;
+  std::string expected;
+};
+
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
+const std::string non_finite =
+    "non_finite_number: params contains non-finite numbers (NaN/Infinity), which are not allowed";
+
+// ".items[0]" once per level.
+std::string items_path(int levels) {
+  std::string path;
+  for (int i = 0; i < levels; ++i) path += ".items[0]";
+  return path;
+}
+
+const std::string invalid_id_tail = "` contains invalid characters (allowed: letters, digits, `-`, `_`)";
+
+const std::vector<Row>& rows() {
+  static const std::vector<Row> table = {
+      // YAML and JSON structure
+      {"billion_laughs_template", [] { return template_road(hostile("billion-laughs.yml")); },
+       "parse_error: failed to parse input at ``: alias expansion limit exceeded at line 7 column 8"},
+      {"flow_nesting_template", [] { return template_road(flow_nesting(200'000)); },
+       "parse_error: failed to parse input at ``: recursion limit exceeded at line 1 column 129"},
+      {"flow_nesting_request", [] { return request(flow_nesting(200'000)); },
+       R"(status 3 {"kind":"invalid_request","message":"invalid type: sequence, expected a string at line 1 column 2","step":"request"})"},
+      {"block_nesting_template", [] { return template_road(hostile("block-nesting-2000.yml")); },
+       "parse_error: failed to parse input at ``: recursion limit exceeded at line 1 column 257"},
+      {"containers_33_deep", [] { return template_road(hostile("containers-33.yml")); },
+       "container_depth_exceeded: containers nest deeper than 32 levels @ sections.body" + items_path(33)},
+      // Size caps
+      {"request_over_cap", [] { return request(request_of(4'194'305)); },
+       R"(status 4 {"kind":"too_large","message":"`request` is 4194305 bytes, over the 4194304-byte cap","step":"call"})"},
+      {"request_at_cap", [] { return request(request_of(4'194'304)); }, R"(status 0 {"kind":"document","message":"the engine refused this document; see the diagnostics","step":"validate"})"},
+      {"template_over_cap", [] { return parsed(parse::parse_template(std::string(16'777'217, ' '))); },
+       "template is 16777217 bytes, over the 16777216-byte input cap"},
+      {"definitions_over_cap", [] { return parsed(parse::parse_definitions(std::string(16'777'217, ' '))); },
+       "definitions is 16777217 bytes, over the 16777216-byte input cap"},
+      {"params_over_cap", [] { return parsed(parse::parse_params(std::string(16'777'217, ' '))); },
+       "params is 16777217 bytes, over the 16777216-byte input cap"},
+      // Bytes and escapes in keys
+      {"request_key_byte_ff", [] { return request(hostile("request-key-ff.json")); },
+       R"(status 2 {"kind":"invalid_utf8","message":"`request` is not valid UTF-8","step":"call"})"},
+      {"template_key_byte_ff", [] { return template_road(hostile("template-key-ff.yml")); }, "parse_error: failed to parse input at ``: invalid leading UTF-8 octet at byte 44"},
+      {"request_key_lone_surrogate", [] { return request(hostile("request-key-surrogate.json")); },
+       R"(status 3 {"kind":"invalid_request","message":"syntax error while parsing object key - invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF; )"
+       R"(last read: '\"\\udcff'; expected string literal at line 1 column 25","step":"request"})"},
+      // Numbers YAML cannot hold
+      {"params_nan_value", [] { return params_road(hostile("params-nan-value.yml")); }, non_finite},
+      {"params_inf_value", [] { return params_road(hostile("params-inf-value.yml")); }, non_finite},
+      {"params_negative_inf_value", [] { return params_road(hostile("params-negative-inf-value.yml")); },
+       non_finite},
+      {"params_nan_key", [] { return params_road(hostile("params-nan-key.yml")); }, non_finite},
+      {"params_inf_key", [] { return params_road(hostile("params-inf-key.yml")); }, non_finite},
+      {"params_negative_inf_key", [] { return params_road(hostile("params-negative-inf-key.yml")); },
+       non_finite},
+      {"params_overflowing_number", [] { return params_value(hostile("params-overflowing-number.json")); },
+       R"({"big":"1e400","small":"-1e400"})"},
+      // Locale packs on disk
+      {"locale_id_parent_path", [] { return invalid_locale_id("../../etc/passwd"); },
+       "locale id `../../etc/passwd" + invalid_id_tail},
+      {"locale_id_slash", [] { return invalid_locale_id("a/b"); }, "locale id `a/b" + invalid_id_tail},
+      {"locale_id_empty", [] { return invalid_locale_id(""); }, "locale id `" + invalid_id_tail},
+      {"locale_id_65_letters", [] { return invalid_locale_id(std::string(65, 'a')); },
+       "locale id `" + std::string(64, 'a') + "\u2026" + invalid_id_tail},
+      {"locale_pack_sparse_over_cap",
+       [] {
+         TempDir d;
+         const fs::path file = d.dir("packs") / "ja-jp.yml";
+         { std::ofstream(file) << ""; }
+         fs::resize_file(file, 16'777'217);
+         const std::uint64_t before = bytes_read();
+         std::string answer = locale("ja-JP", {d.path() / "packs"}, d);
+         if (bytes_read() - before > 65'536) answer += " (read)";
+         return answer;
+       },
+       "failed to read <tmp>/packs/ja-jp.yml: over the 16777216-byte input cap; refused unread past it"},
+      {"locale_pack_fifo",
+       [] {
+         TempDir d;
+         const fs::path dir = d.dir("packs");
+         EXPECT_EQ(::mkfifo((dir / "ja-jp.yml").c_str(), 0600), 0);
+         return locale("ja-JP", {dir}, d);
+       },
+       "pack ja-JP, currency JPY"},
+      {"locale_pack_linked",
+       [] {
+         TempDir d;
+         const fs::path pack = d.write("elsewhere/pack.yml", "currencyDefault: EUR\n");
+         fs::create_symlink(pack, d.dir("packs") / "ja-jp.yml");
+         return locale("ja-JP", {d.path() / "packs"}, d);
+       },
+       "pack ja-JP, currency EUR"},
+      // Font packs on disk
+      {"font_pack_linked_directory",
+       [] {
+         TempDir d;
+         d.write("elsewhere/sans/manifest.yml", manifest_head + manifest_face("a.ttf"));
+         fs::create_directory_symlink(d.path() / "elsewhere/sans", d.dir("fonts") / "sans");
+         return fonts(d, d.path() / "fonts");
+       },
+       "font pack `sans` directory is a symlink"},
+      {"font_face_parent_path",
+       [] {
+         TempDir d;
+         d.write("fonts/sans/manifest.yml", manifest_head + manifest_face("../x.ttf"));
+         d.write("fonts/x.ttf", "x");
+         return fonts(d, d.path() / "fonts");
+       },
+       "font pack `sans` face `f` file escapes the pack directory"},
+      {"font_face_linked_out",
+       [] {
+         TempDir d;
+         d.write("fonts/sans/manifest.yml", manifest_head + manifest_face("x.ttf"));
+         fs::create_symlink(d.write("outside.ttf", "x"), d.path() / "fonts/sans/x.ttf");
+         return fonts(d, d.path() / "fonts");
+       },
+       "font pack `sans` face `f` file escapes the pack directory"},
+      {"font_face_linked_inside",
+       [] {
+         TempDir d;
+         d.write("fonts/sans/manifest.yml", manifest_head + manifest_face("x.ttf"));
+         fs::create_symlink(d.write("fonts/sans/real.ttf", "x"), d.path() / "fonts/sans/x.ttf");
+         return fonts(d, d.path() / "fonts");
+       },
+       "1 faces"},
+      // Existing PDF files
+      {"pdf_prev_loop", [] { return pdf(hostile("prev-loop.pdf")); },
+       "malformed PDF at byte offset 173: a cross-reference chain that points back at itself"},
+      {"pdf_33_sections", [] { return pdf(hostile("prev-33-sections.pdf")); },
+       "limit exceeded while reading the document: cross-reference sections in the /Prev chain (cap 32)"},
+      {"pdf_billion_entries", [] { return pdf(hostile("xref-billion-entries.pdf")); },
+       "limit exceeded while reading the document: cross-reference entries (cap 1048576)"},
+  };
+  return table;
+}
+
+struct Usage {
+  double cpu_seconds;
+  long peak_kib;
+};
+
+Usage usage() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return {seconds(u.ru_utime) + seconds(u.ru_stime), u.ru_maxrss};
+}
+
+class Hostile : public ::testing::TestWithParam<Row> {};
+
+TEST_P(Hostile, AnswersExactlyWithinBounds) {
+  const Row& row = GetParam();
+  const Usage before = usage();
+  EXPECT_EQ(row.answer(), row.expected);
+  const Usage after = usage();
+  EXPECT_LE(after.cpu_seconds - before.cpu_seconds, 2.0);
+  EXPECT_LT(after.peak_kib, 512L * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Hostile, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vornask::robustness
