@@ -1,8 +1,9 @@
 // Hostile inputs, one row each: the input (a file of tests/fuzz/hostile, or
 // made here when it is too big to commit), the entry it goes through and the
 // exact answer. Every row runs in its own process and is held to the same
-// bounds: at most 2 s of processor time, a peak resident size under 512 MiB,
-// and (from the test's environment) no single allocation over 256 MiB.
+// bounds: at most 2 s of processor time, the same answer a second time, a
+// peak resident size under 512 MiB, and (from the test's environment) no
+// single allocation over 256 MiB.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -59,12 +60,11 @@ std::string request_of(std::size_t size) {
 // The C interface's validate, held to the fuzz targets' invariants: the
 // status, then the error record.
 std::string request(const std::string& bytes) {
-  const auto r = fuzz::check_call_twice([&] {
-    VornaskResult* handle = nullptr;
-    const std::int32_t status = vornask_validate(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                                                 &handle);
-    return fuzz::collect(status, handle);
-  });
+  VornaskResult* handle = nullptr;
+  const std::int32_t status =
+      vornask_validate(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &handle);
+  const fuzz::CallResult r = fuzz::collect(status, handle);
+  fuzz::check_call(r);
   return "status " + std::to_string(r.status) + " " + r.error;
 }
 
@@ -304,10 +304,12 @@ class Hostile : public ::testing::TestWithParam<Row> {};
 TEST_P(Hostile, AnswersExactlyWithinBounds) {
   const Row& row = GetParam();
   const Usage before = usage();
-  EXPECT_EQ(row.answer(), row.expected);
+  const std::string answer = row.answer();
   const Usage after = usage();
+  EXPECT_EQ(answer, row.expected);
   EXPECT_LE(after.cpu_seconds - before.cpu_seconds, 2.0);
-  EXPECT_LT(after.peak_kib, 512L * 1024);
+  EXPECT_EQ(row.answer(), answer) << "a second run answers the same";
+  EXPECT_LT(usage().peak_kib, 512L * 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Hostile, ::testing::ValuesIn(rows()),
