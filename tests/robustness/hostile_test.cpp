@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@
 #include "c_result.hpp"
 #include "diagnostics/diagnostic.hpp"
 #include "fontpack/resolve.hpp"
+#include "image/decode.hpp"
+#include "image/files.hpp"
+#include "image/load.hpp"
+#include "image/svg/svg.hpp"
 #include "parse/definitions/definitions.hpp"
 #include "parse/params.hpp"
 #include "parse/parse_template.hpp"
@@ -48,6 +53,13 @@ std::string hostile(std::string_view name) {
 }
 
 std::string flow_nesting(std::size_t depth) { return std::string(depth, '['); }
+
+// An SVG of `count` empty groups.
+std::string svg_of_groups(std::size_t count) {
+  std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1" height="1">)";
+  for (std::size_t i = 0; i < count; ++i) svg += "<g/>";
+  return svg + "</svg>";
+}
 
 // A request of exactly `size` bytes: one template text of spaces.
 std::string request_of(std::size_t size) {
@@ -98,6 +110,47 @@ std::string pdf(const std::string& bytes) {
   const auto doc = signing::PdfDocument::parse(
       signing::Bytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
   return doc ? "parsed" : doc.error().text();
+}
+
+std::span<const std::uint8_t> bytes_of(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string raster(const std::string& bytes) {
+  const auto kind = image::sniff(bytes_of(bytes));
+  const auto format = kind ? image::raster_format(*kind) : std::nullopt;
+  if (!format) return "not a raster image";
+  const auto decoded = image::decode_raster(*format, bytes_of(bytes));
+  if (!decoded) return decoded.error().message;
+  return "decoded " + std::to_string(decoded->width) + "x" + std::to_string(decoded->height);
+}
+
+std::string svg(const std::string& bytes) {
+  const image::AssetPolicy policy;
+  const auto drawing = image::svg::read_svg(bytes_of(bytes), {policy.svg_max_elements, policy.svg_max_depth});
+  return drawing ? std::to_string(drawing->asset.paths.size()) + " paths" : drawing.error();
+}
+
+// A template's image source loaded from `root` under the request's default
+// policy: the asset's size, or the diagnostics.
+std::string asset(std::string_view source, const fs::path& root) {
+  const image::AssetPolicy policy;
+  const image::DirectoryFiles files(root);
+  image::Loader loader(policy, &files);
+  diagnostics::Diagnostics out;
+  const auto loaded = loader.load(source, image::Origin::template_, out);
+  std::string answer;
+  for (const auto& d : out.items) answer += std::string(d.code.as_str()) + ": " + d.message + "; ";
+  if (loaded) {
+    const auto* r = std::get_if<image::RasterAsset>(&loaded->kind);
+    answer += r ? "loaded " + std::to_string(r->width) + "x" + std::to_string(r->height) : "loaded";
+  }
+  return answer;
+}
+
+std::string grey_png() {
+  std::ifstream in(fs::path(VORNASK_TEST_DATA) / "image/grey.png", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // Text with the scratch directory written as "<tmp>".
@@ -276,6 +329,50 @@ const std::vector<Row>& rows() {
          return fonts(d, d.path() / "fonts");
        },
        "1 faces"},
+      // Image assets
+      {"asset_parent_path",
+       [] {
+         TempDir d;
+         d.write("a.png", grey_png());
+         return asset("../a.png", d.dir("assets"));
+       },
+       "asset_traversal: asset path `../a.png` escapes the assets directory; "},
+      {"asset_absolute_path", [] { return asset("/etc/passwd", TempDir().path()); },
+       "asset_traversal: asset path `/etc/passwd` escapes the assets directory; "},
+      {"asset_linked_out",
+       [] {
+         TempDir d;
+         fs::create_symlink(d.write("outside.png", grey_png()), d.dir("assets") / "a.png");
+         return asset("a.png", d.path() / "assets");
+       },
+       "asset_traversal: asset path `a.png` escapes the assets directory; "},
+      {"asset_linked_inside",
+       [] {
+         TempDir d;
+         fs::create_symlink(d.write("assets/real.png", grey_png()), d.path() / "assets/a.png");
+         return asset("a.png", d.path() / "assets");
+       },
+       "loaded 4x3"},
+      {"png_header_100000_square", [] { return raster(hostile("png-header-100000-square.png")); },
+       "the image needs 10000000000 pixels, over the 40000000-pixel cap"},
+      {"jpeg_truncated", [] { return raster(hostile("jpeg-truncated.jpg")); },
+       "not a valid JPEG file (Premature end of JPEG file)"},
+      {"svg_million_elements", [] { return svg(svg_of_groups(1'000'000)); },
+       "the SVG has more than 10000 elements at line 1, column 40062"},
+      {"svg_entity_bomb", [] { return svg(hostile("svg-entity-bomb.svg")); },
+       "the entity `l1` refers to other entities, which is not supported at line 3, column 13"},
+      {"svg_external_entity",
+       [] {
+         TempDir d;
+         const fs::path secret = d.write("secret.txt", "SECRET-CONTENT");
+         const std::string doc = "<!DOCTYPE svg [<!ENTITY x SYSTEM 'file://" + secret.string() +
+                                 "'>]><svg xmlns='http://www.w3.org/2000/svg' width='1' height='1'><text>&x;</text></svg>";
+         std::string answer = svg(doc);
+         if (answer.find("SECRET") != std::string::npos) answer += " (the file's content shows)";
+         // The column moves with the scratch path's length.
+         return std::regex_replace(answer, std::regex("column [0-9]+"), "column N");
+       },
+       "the document declares the external entity `x`, which is never loaded at line 1, column N"},
       // Existing PDF files
       {"pdf_prev_loop", [] { return pdf(hostile("prev-loop.pdf")); },
        "malformed PDF at byte offset 173: a cross-reference chain that points back at itself"},
