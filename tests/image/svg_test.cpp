@@ -236,6 +236,9 @@ TEST(Svg, ArcsBecomeCubicsOfAtMostAQuarterTurn) {
   ASSERT_EQ(s.size(), 4u);
   EXPECT_NEAR(std::get<CurveTo>(s[1]).y, -10, 1e-9);
   EXPECT_EQ(s[3], (PathCmd{LineTo{30, 0}}));
+  // An end point near the double range overflows the centre: the line to it.
+  const Drawing far = drawn(svg("width='40' height='40'", "<path d='M6 0 a3 2 3 1 0 6 1e301'/>"));
+  EXPECT_EQ(far.asset.paths.at(0).cmds, (std::vector<PathCmd>{MoveTo{6, 0}, LineTo{12, 1e301}}));
 }
 
 TEST(Svg, StrokesScaleWithTheTransformAndUnsupportedFeaturesAreNamed) {

@@ -200,6 +200,18 @@ std::string fonts(const TempDir& d, const fs::path& dir) {
   return faces ? std::to_string(faces->size()) + " faces" : in_scratch(faces.error().text(), d);
 }
 
+// The pack `sans` in a font directory, its one face naming `file`; the face
+// file's bytes sit at `real` (relative to the scratch directory), reached
+// through a link when `file` does not name that place itself.
+std::string one_face(std::string_view file, std::string_view real) {
+  TempDir d;
+  d.write("fonts/sans/manifest.yml", manifest_head + manifest_face(file));
+  const fs::path target = d.write(real, "x");
+  const fs::path named = (d.path() / "fonts/sans" / file).lexically_normal();
+  if (named != target) fs::create_symlink(target, named);
+  return fonts(d, d.path() / "fonts");
+}
+
 struct Row {
   const char* name;
   std::function<std::string()> answer;
@@ -305,30 +317,11 @@ const std::vector<Row>& rows() {
          return fonts(d, d.path() / "fonts");
        },
        "font pack `sans` directory is a symlink"},
-      {"font_face_parent_path",
-       [] {
-         TempDir d;
-         d.write("fonts/sans/manifest.yml", manifest_head + manifest_face("../x.ttf"));
-         d.write("fonts/x.ttf", "x");
-         return fonts(d, d.path() / "fonts");
-       },
+      {"font_face_parent_path", [] { return one_face("../x.ttf", "fonts/x.ttf"); },
        "font pack `sans` face `f` file escapes the pack directory"},
-      {"font_face_linked_out",
-       [] {
-         TempDir d;
-         d.write("fonts/sans/manifest.yml", manifest_head + manifest_face("x.ttf"));
-         fs::create_symlink(d.write("outside.ttf", "x"), d.path() / "fonts/sans/x.ttf");
-         return fonts(d, d.path() / "fonts");
-       },
+      {"font_face_linked_out", [] { return one_face("x.ttf", "outside.ttf"); },
        "font pack `sans` face `f` file escapes the pack directory"},
-      {"font_face_linked_inside",
-       [] {
-         TempDir d;
-         d.write("fonts/sans/manifest.yml", manifest_head + manifest_face("x.ttf"));
-         fs::create_symlink(d.write("fonts/sans/real.ttf", "x"), d.path() / "fonts/sans/x.ttf");
-         return fonts(d, d.path() / "fonts");
-       },
-       "1 faces"},
+      {"font_face_linked_inside", [] { return one_face("x.ttf", "fonts/sans/real.ttf"); }, "1 faces"},
       // Image assets
       {"asset_parent_path",
        [] {

@@ -222,6 +222,12 @@ void append_arc(std::vector<PathCmd>& out, double x0, double y0, double rx, doub
   double dt = ang((x1p - cxp) / rx, (y1p - cyp) / ry, (-x1p - cxp) / rx, (-y1p - cyp) / ry);
   if (!sweep && dt > 0) dt -= 2 * std::numbers::pi;
   if (sweep && dt < 0) dt += 2 * std::numbers::pi;
+  // Coordinates near the double range overflow the centre arithmetic; such
+  // an arc cannot be drawn as curves, so it stays the straight line to its end.
+  if (!std::isfinite(dt) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(rx) || !std::isfinite(ry)) {
+    out.push_back(LineTo{x, y});
+    return;
+  }
 
   const int segments = std::max(1, static_cast<int>(std::ceil(std::abs(dt) / (std::numbers::pi / 2) - 1e-9)));
   const double step = dt / segments;
