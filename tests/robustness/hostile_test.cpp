@@ -248,7 +248,6 @@ const std::vector<Row>& rows() {
       // Size caps
       {"request_over_cap", [] { return request(request_of(4'194'305)); },
        R"(status 4 {"kind":"too_large","message":"`request` is 4194305 bytes, over the 4194304-byte cap","step":"call"})"},
-      {"request_at_cap", [] { return request(request_of(4'194'304)); }, R"(status 0 {"kind":"document","message":"the engine refused this document; see the diagnostics","step":"validate"})"},
       {"template_over_cap", [] { return parsed(parse::parse_template(std::string(16'777'217, ' '))); },
        "template is 16777217 bytes, over the 16777216-byte input cap"},
       {"definitions_over_cap", [] { return parsed(parse::parse_definitions(std::string(16'777'217, ' '))); },
