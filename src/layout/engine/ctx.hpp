@@ -144,6 +144,7 @@ struct MeasureMark {
 struct ResolvedChain;   // text/: the face chain of a style
 struct CharGridPrep;    // grid/: a character grid's sheets and cells
 class FlowLayouter;     // engine/: the page stacker of a flow body
+struct GridBorder;      // table/: a table's grid lines and outer frame
 
 // The style layout starts from: the root defaults with the template's
 // `defaults.style` over them, the rem base then being that font size when it
@@ -267,8 +268,10 @@ struct Ctx {
   Atom defer(PendingKind kind, std::optional<std::string> id);
   void drain_anchors(std::vector<PageBuild>& pages, const Region& page_region, double top_margin);
 
-  // --- tables (engine/) ---
+  // --- tables (engine/, table/) ---
 
+  // The grid and frame from the table's own styles only (never inherited).
+  GridBorder grid_border(const model::TableItem& item);
   std::optional<Atom> guarded_table_atom(const model::TableItem& item, const Region& region);
   void place_table(const model::TableItem& item, const Region& flow_region, FlowLayouter& flow);
 };
