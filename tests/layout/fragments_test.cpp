@@ -10,15 +10,21 @@
 namespace vornask::layout {
 namespace {
 
-
 TEST(Fragments, TrackGrowsThePageEntryAndStartsOneOnEachNewPage) {
   Fragments f;
   f.track(1, 120, false, 20);  // a first row 100..120 on page 0
   f.track(1, 150, false, 30);
   f.track(2, 40, false, 40);   // a row at the top of page 1
   f.track(3, 40, true, 40);    // the cap truncated the flow: nothing
+  // The stacker's own fields feed the same record.
+  struct {
+    std::vector<PageBuild> pages = std::vector<PageBuild>(2);
+    double cursor = 70;
+    bool truncated = false;
+  } flow;
+  f.track(flow, 30);
   EXPECT_EQ(std::vector<Fragment>(f.entries().begin(), f.entries().end()),
-            (std::vector<Fragment>{{0, 100, 150}, {1, 0, 40}}));
+            (std::vector<Fragment>{{0, 100, 150}, {1, 0, 70}}));
 }
 
 TEST(Fragments, CoverWidensThePagesEntryOrAddsOneInPageOrder) {

@@ -11,11 +11,11 @@ namespace {
 
 using layout_tree::LineShape;
 using layout_tree::RectShape;
-using style::BorderStyleKind;
 using testing::Fixture;
 using testing::texts;
 
 constexpr Color black{0, 0, 0}, red{1, 0, 0}, blue{0, 0, 1};
+constexpr auto solid = style::BorderStyleKind::solid;
 
 // A template whose body holds one table with the given extra keys, and the
 // named styles given.
@@ -85,8 +85,7 @@ TEST(GridBorder, FromTheTablesOwnBorderKeys) {
        "",
        {.frame = OuterFrame{.widths = {1, 0, 0, 2},
                             .colors = {red, black, black, blue},
-                            .styles = {BorderStyleKind::solid, BorderStyleKind::solid, BorderStyleKind::solid,
-                                       BorderStyleKind::dotted}}},
+                            .styles = {solid, solid, solid, style::BorderStyleKind::dotted}}},
        {}},
       // Unequal side colours leave the grid black.
       {"style: {borderColor: {top: '#ff0000', right: '#ff0000', bottom: '#ff0000'}}", "", {}, {}},

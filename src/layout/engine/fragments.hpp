@@ -31,6 +31,11 @@ class Fragments {
   // grows down to the cursor, or a new entry begins. Nothing once the flow
   // is truncated (the page cap refused a page).
   void track(std::size_t page_count, double cursor, bool truncated, double height);
+  // The same from a flow's stacker (its pages, cursor and truncated flag).
+  template <class Flow>
+  void track(const Flow& flow, double height) {
+    track(flow.pages.size(), flow.cursor, flow.truncated, height);
+  }
   // Widens the entry of `page` to include top..bottom (a NaN bound keeps
   // the entry's own), or adds one.
   void cover(std::size_t page, double top, double bottom);
