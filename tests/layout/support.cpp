@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "authoring/inspect/inspect.hpp"
+#include "platform/crypto/sha256.hpp"
 #include "layout/engine/place.hpp"
 #include "parse/parse_template.hpp"
 #include "support/inspect.hpp"
@@ -37,7 +42,25 @@ formatter::LangPack read_lang(std::string_view id) {
   return std::move(**pack);
 }
 
+text::FaceSource face_source(std::string id, std::string family, std::string_view file) {
+  const auto path = std::filesystem::path(VORNASK_TEST_DATA) / "text" / "fonts" / file;
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+  return {text::FaceInfo{std::move(id), std::move(family)}, path, platform::crypto::sha256_hex(bytes), false};
+}
+
 }  // namespace
+
+text::FontStore test_fonts() {
+  std::vector<text::FaceSource> sources{face_source("gothic", "Gothic", "NotoSansCJKjp-subset.otf"),
+                                        face_source("sans", "Sans", "NotoSans-latin-subset.ttf")};
+  auto store = text::FontStore::load(std::move(sources), "gothic", {});
+  if (!store) {
+    ADD_FAILURE() << store.error().message;
+    return {};
+  }
+  return std::move(*store);
+}
 
 Fixture::Fixture(Inputs inputs)
     : template_(read_template(inputs.template_yaml)),

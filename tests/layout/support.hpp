@@ -14,6 +14,11 @@
 
 namespace vornask::layout::testing {
 
+// The committed test faces, loaded by explicit path: "gothic" (family
+// Gothic, the Japanese subset; the default face) and "sans" (family Sans,
+// the Latin subset, regular upright only).
+text::FontStore test_fonts();
+
 // A template with an empty flow body.
 inline constexpr std::string_view empty_template = "sections:\n  body:\n    type: flow\n    items: []\n";
 

@@ -276,4 +276,31 @@ struct Ctx {
   void place_table(const model::TableItem& item, const Region& flow_region, FlowLayouter& flow);
 };
 
+// --- split text (text/fragment.cpp) ---
+//
+// A text block cut between lines (horizontal) or columns (vertical) goes on
+// as fragments, each holding lines [first, end) of the block. A fragment's
+// lines are moved by one shift: down for horizontal text, right for
+// vertical text; its ruby readings and its metrics move with them.
+
+// The shift that puts line `first` at `lead`: the y of its top
+// (horizontal), or the x of its left edge (vertical).
+double fragment_shift(const layout_tree::TextBlock& block, std::size_t first, double lead);
+// The block with only lines [first, end), moved so that line `first` is at
+// `lead` as fragment_shift says.
+layout_tree::TextBlock lines_for_fragment(const layout_tree::TextBlock& block, std::size_t first, std::size_t end,
+                                          double lead);
+// The text's entry for one fragment: its border box from `top`, `height`
+// tall, its content box inset as before, and the metrics of lines
+// [first, end) moved by `shift`.
+PlacedBox fit_box_to_fragment(const PlacedBox& box, std::size_t first, std::size_t end, double top, double height,
+                              double shift);
+struct RubyCarry {
+  // The ruby blocks whose base line is in [first, end), moved by `shift`
+  // with their lines.
+  static std::vector<layout_tree::TextBlock> for_lines(std::span<const layout_tree::TextBlock> ruby,
+                                                       std::span<const std::size_t> base_lines, std::size_t first,
+                                                       std::size_t end, double shift);
+};
+
 }  // namespace vornask::layout

@@ -9,6 +9,9 @@
 namespace vornask::layout {
 namespace {
 
+using diagnostics::Diagnostic;
+using diagnostics::DiagnosticCode;
+
 constexpr std::array<std::string_view, 4> link_schemes{"http:", "https:", "mailto:", "tel:"};
 
 bool starts_with_scheme(std::string_view url) {
@@ -54,5 +57,24 @@ LinkCheck check_link_url(std::string_view text) {
 }
 
 bool linked(std::span<const LayoutItem> items) { return std::any_of(items.begin(), items.end(), item_linked); }
+
+std::optional<std::string> Ctx::resolve_link(const std::optional<model::Link>& link, const model::BindingMap& bindings) {
+  if (!link) return std::nullopt;
+  std::optional<std::string> text = resolve_content(link->url, nullptr, &bindings);
+  if (!text) return std::nullopt;
+  LinkCheck checked = check_link_url(*text);
+  if (auto* url = std::get_if<std::string>(&checked)) return std::move(*url);
+  switch (std::get<LinkReject>(checked)) {
+    case LinkReject::empty: diagnostics.push(Diagnostic::new_(DiagnosticCode::empty_link_url)); break;
+    case LinkReject::too_long:
+      diagnostics.push(Diagnostic::new_(DiagnosticCode::link_url_too_long).arg("max", max_link_bytes));
+      break;
+    case LinkReject::control_chars:
+    case LinkReject::unsupported_scheme:
+      diagnostics.push(Diagnostic::new_(DiagnosticCode::unsupported_link_scheme));
+      break;
+  }
+  return std::nullopt;
+}
 
 }  // namespace vornask::layout
