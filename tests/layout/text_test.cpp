@@ -252,7 +252,8 @@ TEST(TextBlock, SpansBecomeRunsThatKnowTheirSpan) {
 TEST(TextRuby, ReadingsSitOnTheBaseEmBoxAndNameTheirLine) {
   TextDoc doc(
       {"{type: text, text: '東京と大阪', box: {w: 200},"
-       " ruby: [{base: 東京, text: とうきょう}, {base: 大阪, text: おおさか}, {base: 名古屋, text: なごや}]}"});
+       " ruby: [{base: 東京, text: とうきょう}, {base: 大阪, text: おおさか}, {base: 名古屋, text: なごや}]}",
+       "{type: text, text: '{absent}', ruby: [{base: 東京, text: とうきょう}]}"});
   const auto atom = doc.lay(0);
   ASSERT_TRUE(atom);
   const auto blocks = blocks_of(*atom);
@@ -275,9 +276,14 @@ TEST(TextRuby, ReadingsSitOnTheBaseEmBoxAndNameTheirLine) {
   }
   EXPECT_EQ(doc.ctx().ruby_lines, (std::vector<std::size_t>{0, 0}));
   EXPECT_EQ(atom->height, 14);  // the line box does not grow
+  // A base is looked for in the drawn text, even when nothing is drawn.
+  EXPECT_EQ(blocks_of(*doc.lay(1)).size(), 1u);
   EXPECT_EQ(doc.diagnostics(),
-            std::vector<std::string>{"ruby_base_not_found: ruby base `名古屋` was not found in the drawn text; "
-                                     "reading skipped (at items[0])"});
+            (std::vector<std::string>{"ruby_base_not_found: ruby base `名古屋` was not found in the drawn text; "
+                                      "reading skipped (at items[0])",
+                                      "missing_data: params do not contain `absent` (at items[1])",
+                                      "ruby_base_not_found: ruby base `東京` was not found in the drawn text; "
+                                      "reading skipped (at items[1])"}));
 }
 
 TEST(TextRuby, ABaseThatWrapsSplitsItsReadingByLine) {

@@ -209,7 +209,7 @@ class RubySetter {
 }  // namespace
 
 void place_ruby(Ctx& ctx, const Para& para, const Setting& s, Laid& out) {
-  if (para.ruby.empty() || s.block.lines.empty()) return;
+  if (para.ruby.empty()) return;
   RubySetter(ctx, para, s, out).run();
 }
 
