@@ -110,25 +110,24 @@ std::optional<Atom> Ctx::text_atom(const model::TextItem& item, const Region& re
   }
   if (laid.ruby_overflow) diagnostics.push(Diagnostic::new_(DiagnosticCode::ruby_overflow).arg("min", 4));
 
+  PlacedBox entry = placed_box(item_path(), item.id, box, width, laid.height);
+  entry.text = std::move(laid.metrics);
+  entry.linked = para.block.link.has_value() ||
+                 std::any_of(para.spans.begin(), para.spans.end(), [](const auto& s) { return s.link.has_value(); });
   typeset::MarkPaths mark;
-  if (item.mark) mark = typeset::mark_paths(*this, *item.mark, laid);
+  if (item.mark) mark = typeset::mark_paths(*this, *item.mark, entry, laid.block.font_size);
 
   Atom atom;
   atom.geometry = box;
   if (laid.decoration) laid.decoration->emit(atom.items, 0, laid.height);
   if (mark.fill) atom.items.emplace_back(std::move(*mark.fill));
   if (laid.clip) {
-    atom.items.emplace_back(*laid.clip);
+    atom.items.emplace_back(std::move(*laid.clip));
   } else {
-    atom.items.emplace_back(laid.block);
-    for (const auto& r : laid.ruby) atom.items.emplace_back(r);
+    atom.items.emplace_back(std::move(laid.block));
+    for (auto& r : laid.ruby) atom.items.emplace_back(std::move(r));
   }
   if (mark.outline) atom.items.emplace_back(std::move(*mark.outline));
-
-  PlacedBox entry = placed_box(item_path(), item.id, box, width, laid.height);
-  entry.text = laid.metrics;
-  entry.linked = para.block.link.has_value() ||
-                 std::any_of(para.spans.begin(), para.spans.end(), [](const auto& s) { return s.link.has_value(); });
   atom.boxes.push_back(std::move(entry));
   atom.height = laid.height;
   ruby_lines = std::move(laid.ruby_lines);

@@ -5,6 +5,7 @@
 
 #include "diagnostics/echo.hpp"
 #include "layout/box/shapes.hpp"
+#include "layout/engine/anchor_index.hpp"
 #include "layout/text/typeset.hpp"
 
 namespace vornask::layout::typeset {
@@ -16,27 +17,6 @@ using diagnostics::DiagnosticCode;
 constexpr double max_mark_padding = 1'000'000;
 constexpr double min_mark_side = 0.5;
 constexpr double default_outline = 1;
-
-// The band the glyphs of every line (column) cover; none without lines.
-std::optional<BoxRect> glyph_band(const layout_tree::TextMetrics& metrics) {
-  double left = std::numeric_limits<double>::infinity(), top = left;
-  double right = -left, bottom = -left;
-  const auto take = [&](double l, double t, double r, double b) {
-    left = std::min(left, l);
-    top = std::min(top, t);
-    right = std::max(right, r);
-    bottom = std::max(bottom, b);
-  };
-  if (const auto* lines = std::get_if<std::vector<LineMetric>>(&metrics)) {
-    for (const LineMetric& m : *lines) take(m.x, m.em_top, m.x + m.width, m.em_bottom);
-  } else {
-    for (const ColumnMetric& m : std::get<std::vector<ColumnMetric>>(metrics)) {
-      take(m.em_left, m.y, m.em_right, m.y + m.height);
-    }
-  }
-  if (!(left <= right && top <= bottom)) return std::nullopt;
-  return BoxRect{left, top, right - left, bottom - top};
-}
 
 // The clearance around the band: % em and rem all of the text's size.
 double mark_padding(const std::optional<geometry::Length>& padding, double size) {
@@ -80,11 +60,12 @@ bool mark_drawn(Ctx& ctx, const model::TextMark& mark) {
 
 }  // namespace
 
-MarkPaths mark_paths(Ctx& ctx, const model::TextMark& mark, const Laid& laid) {
+MarkPaths mark_paths(Ctx& ctx, const model::TextMark& mark, const PlacedBox& entry, double font_size) {
   MarkPaths out;
-  if (!mark_drawn(ctx, mark) || !laid.metrics) return out;
-  const auto band = glyph_band(*laid.metrics);
-  if (!band) return out;
+  if (!mark_drawn(ctx, mark)) return out;
+  // No line, no glyphs to surround.
+  if (!entry.text || std::visit([](const auto& m) { return m.empty(); }, *entry.text)) return out;
+  const BoxRect band = glyph_band(entry);
 
   const ComputedStyle s = ctx.resolve_style(mark.style_names, mark.style);
   const auto& widths = s.border_width;
@@ -115,10 +96,10 @@ MarkPaths mark_paths(Ctx& ctx, const model::TextMark& mark, const Laid& laid) {
     }
   }
 
-  const double pad = mark_padding(mark.padding, laid.block.font_size);
-  const double w = std::max(min_mark_side, band->w + 2 * pad);
-  const double h = std::max(min_mark_side, band->h + 2 * pad);
-  const BoxRect oval{band->x + (band->w - w) / 2, band->y + (band->h - h) / 2, w, h};
+  const double pad = mark_padding(mark.padding, font_size);
+  const double w = std::max(min_mark_side, band.w + 2 * pad);
+  const double h = std::max(min_mark_side, band.h + 2 * pad);
+  const BoxRect oval{band.x + (band.w - w) / 2, band.y + (band.h - h) / 2, w, h};
   const auto cmds = ellipse_cmds(oval);
   if (fill) out.fill = layout_tree::PathShape{.cmds = cmds, .fill = fill, .opacity = opacity};
   if (stroke > 0) {

@@ -83,16 +83,4 @@ Para para_of(Ctx& ctx, const ComputedStyle& s, std::string text) {
   return p;
 }
 
-std::vector<LayoutItem> Laid::items() const {
-  std::vector<LayoutItem> out;
-  if (decoration) decoration->emit(out, 0, height);
-  if (clip) {
-    out.emplace_back(*clip);
-    return out;
-  }
-  out.emplace_back(block);
-  for (const TextBlock& r : ruby) out.emplace_back(r);
-  return out;
-}
-
 }  // namespace vornask::layout::typeset

@@ -187,16 +187,26 @@ Laid lay_paragraph(Ctx& ctx, const Para& para, const Frame& frame) {
   return out;
 }
 
-PlacedBox block_entry(const Ctx& ctx, const Laid& laid, const Frame& frame) {
+BlockOut block_out(const Ctx& ctx, Laid laid, const Frame& frame) {
   const Edges& pad = frame.padding;
+  BlockOut out;
+  out.height = laid.height;
   PlacedBox entry{.path = ctx.item_path(),
                   .id = std::nullopt,
                   .border = {frame.x, 0, frame.width, laid.height},
                   .content = {frame.x + pad.left, pad.top, std::max(0.0, frame.width - pad.left - pad.right),
                               std::max(0.0, laid.height - pad.top - pad.bottom)},
-                  .text = laid.metrics};
+                  .text = std::move(laid.metrics)};
   entry.linked = laid.block.link.has_value();
-  return entry;
+  out.boxes.push_back(std::move(entry));
+  if (laid.decoration) laid.decoration->emit(out.items, 0, laid.height);
+  if (laid.clip) {
+    out.items.emplace_back(std::move(*laid.clip));
+    return out;
+  }
+  out.items.emplace_back(std::move(laid.block));
+  for (TextBlock& r : laid.ruby) out.items.emplace_back(std::move(r));
+  return out;
 }
 
 }  // namespace vornask::layout::typeset
@@ -209,8 +219,7 @@ BlockOut Ctx::text_block(std::string_view text, const ComputedStyle& s, double x
   para.vertical = false;
   para.block.link = std::move(link);
   const typeset::Frame frame{.x = x, .width = width, .height = height, .padding = padding};
-  const typeset::Laid laid = typeset::lay_paragraph(*this, para, frame);
-  return {laid.items(), {typeset::block_entry(*this, laid, frame)}, laid.height};
+  return typeset::block_out(*this, typeset::lay_paragraph(*this, para, frame), frame);
 }
 
 BlockOut Ctx::vertical_text_block(std::string_view text, const ComputedStyle& s, double x, double width,
@@ -218,8 +227,7 @@ BlockOut Ctx::vertical_text_block(std::string_view text, const ComputedStyle& s,
   typeset::Para para = typeset::para_of(*this, s, std::string(text));
   para.vertical = true;
   const typeset::Frame frame{.x = x, .width = width, .padding = padding, .length = column_length, .definite = true};
-  const typeset::Laid laid = typeset::lay_paragraph(*this, para, frame);
-  return {laid.items(), {typeset::block_entry(*this, laid, frame)}, laid.height};
+  return typeset::block_out(*this, typeset::lay_paragraph(*this, para, frame), frame);
 }
 
 }  // namespace vornask::layout

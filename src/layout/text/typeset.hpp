@@ -98,23 +98,23 @@ struct Laid {
   double height = 0;                             // of the box
   bool ruby_overflow = false;                    // a reading overhangs its base even at the floor
 
-  // The block's drawables in paint order: decoration, text, ruby.
-  std::vector<LayoutItem> items() const;
 };
 
 // Sets the paragraph and records the decoration and slack in the context
 // (`block_chrome`).
 Laid lay_paragraph(Ctx& ctx, const Para& para, const Frame& frame);
 
-// The box-index entry of a laid paragraph without a resolved box.
-PlacedBox block_entry(const Ctx& ctx, const Laid& laid, const Frame& frame);
+// A laid paragraph without a resolved box as a block: its drawables in paint
+// order (decoration, text, ruby) and its box-index entry.
+BlockOut block_out(const Ctx& ctx, Laid laid, const Frame& frame);
 
-// The oval of a text mark around the laid block's glyphs: filled under the
-// text, outlined over it; neither when the mark is not drawn.
+// The oval of a text mark around the glyphs of a text's entry (set in
+// `font_size`): filled under the text, outlined over it; neither when the
+// mark is not drawn.
 struct MarkPaths {
   std::optional<layout_tree::PathShape> fill{}, outline{};
 };
-MarkPaths mark_paths(Ctx& ctx, const model::TextMark& mark, const Laid& laid);
+MarkPaths mark_paths(Ctx& ctx, const model::TextMark& mark, const PlacedBox& entry, double font_size);
 
 // A rounded copy of a measure for a message.
 double for_message(double v);
