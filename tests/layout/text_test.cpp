@@ -384,7 +384,9 @@ const std::vector<ColumnMetric>& columns_of(const Atom& atom) {
 TEST(TextVertical, ColumnsRunRightToLeft) {
   TextDoc doc({"{type: text, text: '一二三四五六七', box: {w: 100, h: 30}, style: {writingMode: vertical_rl}}",
                "{type: text, text: '一二三四五六七', box: {w: 20, h: 30},"
-               " style: {writingMode: vertical_rl, textOverflow: ellipsis}}"});
+               " style: {writingMode: vertical_rl, textOverflow: ellipsis}}",
+               "{type: text, text: '一二三四五六七', box: {w: 20, h: 30},"
+               " style: {writingMode: vertical_rl, textOverflow: clip}}"});
   const auto atom = doc.lay(0);
   ASSERT_TRUE(atom);
   const TextBlock& b = *blocks_of(*atom).at(0);
@@ -416,6 +418,15 @@ TEST(TextVertical, ColumnsRunRightToLeft) {
           "vertical_text_unsupported: textOverflow: ellipsis does not support vertical writing "
           "(writingMode: vertical_rl) in v1 (at items[1])",
           "vertical_text_overflow: vertical text needs 3 columns (42pt) but the box is 20pt wide (at items[1])"}));
+
+  // Clipped to the box: the columns wholly left of it are left out.
+  const auto clipped = doc.lay(2);
+  ASSERT_EQ(clipped->items.size(), 1u);
+  const auto& clip = std::get<ClipShape>(clipped->items[0].v);
+  EXPECT_EQ((std::array{clip.x, clip.y, clip.w, clip.h}), (std::array{0.0, 0.0, 20.0, 30.0}));
+  const auto& kept = std::get<TextBlock>(clip.items.at(0).v).lines;
+  ASSERT_EQ(kept.size(), 2u);  // at x 6 and -8; the third starts at -22
+  EXPECT_EQ(kept[1].x, -8);
 
   // In a flow body the columns go on on later pages: nothing to report.
   doc.ctx().diagnostics.items.clear();
