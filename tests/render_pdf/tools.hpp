@@ -1,0 +1,50 @@
+// Writing a rendered file and reading it back with the tools users check
+// PDFs with (qpdf, poppler's utilities).
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.hpp"
+
+namespace vornask::render::pdf::testing {
+
+struct ToolRun {
+  int status;
+  std::string out;  // stdout and stderr
+};
+
+inline ToolRun run_tool(const std::string& command) {
+  ToolRun r{0, {}};
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return {-1, "popen failed"};
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+  r.status = ::pclose(pipe);
+  return r;
+}
+
+// A rendered file on disk for the tools.
+class PdfFile {
+ public:
+  explicit PdfFile(const std::vector<std::uint8_t>& bytes) {
+    path_ = dir_.path() / "out.pdf";
+    std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                  static_cast<std::streamsize>(bytes.size()));
+  }
+  ToolRun tool(const std::string& name, const std::string& args = "") const {
+    return run_tool(name + " " + args + " '" + path_.string() + "'");
+  }
+  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& dir() const { return dir_.path(); }
+
+ private:
+  vornask::testing::TempDir dir_;
+  std::filesystem::path path_;
+};
+
+}  // namespace vornask::render::pdf::testing
