@@ -4,8 +4,6 @@
 #include <cmath>
 #include <type_traits>
 
-#include "layout_tree/tree.hpp"
-
 namespace vornask::render {
 
 namespace {
@@ -92,7 +90,7 @@ std::optional<Path> box_path(double x, double y, double w, double h, double rx, 
                                    image::LineTo{x, y + h}, image::Close{}};
     return build_path(cmds);
   }
-  return build_path(layout_tree::rounded_rect_cmds(x, y, w, h, rx, ry));
+  return build_path(image::rounded_rect_cmds(x, y, w, h, rx, ry));
 }
 
 Affine32 Affine32::of(const image::Affine& m) {
