@@ -482,7 +482,7 @@ void PageSurface::draw_glyphs(const GlyphRun& run) {
     }
     for (std::size_t k = i; k < j; ++k) {
       const text::ShapedGlyph& g = run.glyphs[k];
-      const std::uint16_t code = font->use(g.gid);
+      const auto [code, width] = font->use(g.gid);
       const double want_rise = -g.y_offset;
       if (std::fabs(want_rise - rise) > 1e-4) {
         close();
@@ -509,7 +509,7 @@ void PageSurface::draw_glyphs(const GlyphRun& run) {
         hex = true;
       }
       for (int s = 12; s >= 0; s -= 4) o.push_back(digits[(code >> s) & 15]);
-      pos += font->width_of(g.gid);
+      pos += width;
     }
     if (actual) {
       close();

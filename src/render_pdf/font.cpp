@@ -255,7 +255,7 @@ std::unique_ptr<PdfFont> PdfFont::open(const text::FontFace& face, std::string r
   return font;
 }
 
-std::uint16_t PdfFont::use(std::uint32_t gid) {
+PdfFont::Code PdfFont::use(std::uint32_t gid) {
   if (gid >= face_.glyph_count()) gid = 0;
   if (slot_.empty()) slot_.assign(face_.glyph_count(), -1);
   if (slot_[gid] < 0) {
@@ -263,8 +263,10 @@ std::uint16_t PdfFont::use(std::uint32_t gid) {
     gids_.push_back(gid);
     texts_.emplace_back();
     mapped_.push_back(false);
+    widths_.push_back(width_of(gid));
   }
-  return kind_ == Kind::cff_cid ? cids_[gid] : static_cast<std::uint16_t>(gid);
+  const std::uint16_t code = kind_ == Kind::cff_cid ? cids_[gid] : static_cast<std::uint16_t>(gid);
+  return {code, widths_[static_cast<std::size_t>(slot_[gid])]};
 }
 
 double PdfFont::width_of(std::uint32_t gid) const {
@@ -336,7 +338,7 @@ std::expected<void, std::string> PdfFont::write(ObjectWriter& writer) const {
     body.append(" [");
     for (std::size_t k = i; k < j; ++k) {
       if (k > i) body.push_back(' ');
-      put_num(body, width_of(gids_[codes[k].second]), 3);
+      put_num(body, widths_[codes[k].second], 3);
     }
     body.append("] ");
     i = j;

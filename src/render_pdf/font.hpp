@@ -25,8 +25,12 @@ class PdfFont {
   const std::string& resource_name() const { return name_; }
   bool used() const { return !gids_.empty(); }
 
-  // The two-byte code of a glyph, its use recorded.
-  std::uint16_t use(std::uint32_t gid);
+  // The two-byte code of a glyph and its /W width, its use recorded.
+  struct Code {
+    std::uint16_t code;
+    double width;
+  };
+  Code use(std::uint32_t gid);
   // The glyph's advance in thousandths of an em, as /W gives it.
   double width_of(std::uint32_t gid) const;
   // Maps a used glyph's code to the text it was first drawn for; false when
@@ -55,6 +59,7 @@ class PdfFont {
   std::vector<std::uint32_t> gids_;       // glyphs in first-use order
   std::vector<std::string> texts_;        // by slot: UTF-8 text the code maps to
   std::vector<bool> mapped_;              // by slot
+  std::vector<double> widths_;            // by slot
   std::uint32_t id_ = 0;
 };
 
