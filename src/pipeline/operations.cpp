@@ -4,6 +4,7 @@
 
 #include "diagnostics/json.hpp"
 #include "pipeline/engine_info.hpp"
+#include "pipeline/lay_out.hpp"
 #include "pipeline/sources.hpp"
 
 namespace vornask::pipeline {
@@ -34,11 +35,11 @@ Outcome validate(const Request& request) {
 
 namespace {
 
-// Render and preview share the lay-out road; of it only the first test, the
-// params, exists yet: layout and the renderers are not in the engine.
+// Render and preview share the lay-out road; it runs up to the images, and
+// ends there until the page engine is in the engine.
 Outcome lay_out_not_built(const Request& request, std::string_view step) {
-  if (auto params = request.require_params(); !params) {
-    return std::unexpected(std::move(params.error()));
+  if (auto prepared = prepare_request(request, step); !prepared) {
+    return std::unexpected(std::move(prepared.error()));
   }
   return std::unexpected(not_built(step, step));
 }

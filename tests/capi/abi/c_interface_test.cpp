@@ -18,7 +18,10 @@ std::string not_built(std::string_view operation, std::string_view step) {
   return record("not_built", "the `" + std::string(operation) + "` operation is not built yet", step);
 }
 
-const std::string_view kRequest = R"({"template":"sections: {body: {type: flow}}","params":"{}"})";
+// A request whose road reaches layout: an en-US document with the font
+// packs the setup builds.
+const std::string kRequest = R"({"template":"sections: {body: {type: flow}}","params":"{}","lang":"en-US",)"
+                             R"("fontDirs":[")" VORNASK_TEST_DATA R"(/../../packs/fonts"]})";
 
 TEST(CInterface, AbiVersionIsOne) { EXPECT_EQ(vornask_abi_version(), 1u); }
 
