@@ -10,22 +10,22 @@
 namespace vornask::pipeline {
 namespace {
 
-const std::filesystem::path packs = std::filesystem::path(VORNASK_TEST_DATA) / ".." / ".." / "packs" / "fonts";
+const std::filesystem::path built_packs = std::filesystem::path(VORNASK_TEST_DATA) / ".." / ".." / "built_packs" / "fonts";
 constexpr std::string_view image_without_source = "sections: {body: {type: flow, items: [{type: image}]}}";
-constexpr std::string_view plain = "sections: {body: {type: flow, items: [{type: text, text: Hello}]}}";
+constexpr std::string_view hello_template = "sections: {body: {type: flow, items: [{type: text, text: Hello}]}}";
 
-Request request(std::string_view tmpl) {
+Request road_request(std::string_view tmpl) {
   Request r;
   r.template_ = std::string(tmpl);
   r.params = "{}";
   r.lang = "en-US";
-  r.fontDirs = {packs};
+  r.fontDirs = {built_packs};
   return r;
 }
 
 // "kind step message" of a stage failure, "invalid_request message",
 // "refused step", or "ok".
-std::string answer(const Outcome& out) {
+std::string road_answer(const Outcome& out) {
   if (out) return "ok";
   return std::visit(
       [](const auto& f) -> std::string {
@@ -45,22 +45,22 @@ std::string answer(const Outcome& out) {
 
 TEST(RenderRoad, StagesFailInOrder) {
   const vornask::testing::TempDir empty;
-  Request no_params = request(plain);
+  Request no_params = road_request(hello_template);
   no_params.params.reset();
-  Request not_yaml = request("sections: [");
-  Request refused = request(image_without_source);
+  Request not_yaml = road_request("sections: [");
+  Request refused = road_request(image_without_source);
   refused.lang = "fr-FR";  // never looked at: the validator refused first
   refused.fontDirs = {empty.path()};
-  Request no_locale = request(plain);
+  Request no_locale = road_request(hello_template);
   no_locale.lang = "fr-FR";
   no_locale.localeDirs = {empty.path()};
   // A locale whose fonts come from a pack no font directory holds.
   const vornask::testing::TempDir locale;
   locale.write("en-us.yml", "id: en-US\nfonts: {uses: [missing-pack], default: x}\n");
-  Request no_pack = request(plain);
+  Request no_pack = road_request(hello_template);
   no_pack.localeDirs = {locale.path()};
   no_pack.assetMode = "closed";  // checked only after the fonts
-  Request bad_mode = request(plain);
+  Request bad_mode = road_request(hello_template);
   bad_mode.assetMode = "closed";
   struct Case {
     const Request* request;
@@ -73,11 +73,11 @@ TEST(RenderRoad, StagesFailInOrder) {
       {&refused, "refused render"},
       {&no_locale, "locale_pack render locale `fr-FR` not found: not a builtin locale (ja-JP, en-US) and no "
                    "`fr-FR.yml` (lowercased) in the locale dirs (" +
-                       empty.path().string() + ", packs/locale)"},
+                       empty.path().string() + ", built_packs/locale)"},
       {&no_pack, "font_pack render font pack `missing-pack` not found in any font dir"},
       {&bad_mode, "invalid_request `assetMode` must be \"open\" or \"bundled-only\""},
   };
-  for (const Case& c : cases) EXPECT_EQ(answer(render(*c.request)), c.answer);
+  for (const Case& c : cases) EXPECT_EQ(road_answer(render(*c.request)), c.answer);
 }
 
 }  // namespace

@@ -206,3 +206,30 @@ TEST_F(RichFile, RasterisedTheRedSquareIsWhereItWasPlaced) {
 
 }  // namespace
 }  // namespace vornask::render::pdf
+
+namespace vornask::render::pdf {
+namespace {
+
+// Thai stacks marks on their base: clusters of several glyphs are marked
+// with their actual text, and a ligature's one glyph maps to all its letters.
+TEST(RenderPdf, ClustersOfSeveralGlyphsAndLigaturesExtractAsTheirText) {
+  std::vector<text::FaceSource> sources{render::testing::face_source("thai", text::testing::thai_file),
+                                        render::testing::face_source("latin", text::testing::latin_file)};
+  const auto fonts = text::FontStore::load(std::move(sources), "thai", {});
+  ASSERT_TRUE(fonts.has_value());
+  auto thai = testing::text_block("thai", {testing::line("ที่นี่", 20, 20)});
+  auto latin = testing::text_block("latin", {testing::line("office affine", 20, 60)});
+  const image::AssetStore none;
+  const auto pdf = render_pdf(one_page({thai, latin}), *fonts, none);
+  ASSERT_TRUE(pdf.has_value()) << pdf.error().message();
+  const testing::PdfFile file(*pdf);
+  const testing::ToolRun text = file.tool("pdftotext", "-enc UTF-8");
+  ASSERT_EQ(text.status, 0) << text.out;
+  const std::string extracted = text_of(std::vector<std::uint8_t>(
+      std::istreambuf_iterator<char>(std::ifstream(file.dir() / "out.txt", std::ios::binary).rdbuf()), {}));
+  EXPECT_NE(extracted.find("ที่นี่"), std::string::npos) << extracted;
+  EXPECT_NE(extracted.find("office affine"), std::string::npos) << extracted;
+}
+
+}  // namespace
+}  // namespace vornask::render::pdf
