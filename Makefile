@@ -1,5 +1,5 @@
 # Two entry points, each setting up the machine first:
-#   make run   builds the library and runs the example host on the example template
+#   make run   builds the library, validates the example invoice and renders it to build/invoice.pdf
 #   make test  builds and runs the test suite, plain and under ASan/UBSan
 # and, outside CI, the libFuzzer builds with clang:
 #   make fuzz                          builds every fuzz target in build-fuzz/
@@ -38,8 +38,11 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+INVOICE    := examples/invoice/template.yml examples/invoice/definitions.yml examples/invoice/params.json
+
 run: build
-	@$(BUILD)/examples/vornask_host examples/invoice/template.yml examples/invoice/definitions.yml examples/invoice/params.json
+	@$(BUILD)/examples/vornask_host $(INVOICE)
+	@$(BUILD)/examples/vornask_host --render $(BUILD)/invoice.pdf $(INVOICE)
 
 test-plain: build
 	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure

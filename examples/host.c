@@ -3,9 +3,12 @@
  *
  *   vornask_host TEMPLATE DEFINITIONS PARAMS   validate three files
  *   vornask_host --request REQUEST.json        validate a ready request
+ *   vornask_host --render OUT.pdf ...          render instead, writing the PDF
  *
  * Prints the engine information, then the status and success flag of the
- * validate call, its diagnostics and, when the call failed, its error record.
+ * call, its JSON text (a render's page count), its diagnostics and, when the
+ * call failed, its error record; a successful render writes the PDF to
+ * OUT.pdf by its length and says where.
  * Exits with 0 when the call returned status 0, 1 when it returned another
  * status, 2 on a usage error or when an input file could not be read.
  * Status 0 says only that the call ran: a refused document also returns it,
@@ -142,14 +145,35 @@ static void print_engine_info(void) {
 
 static int usage(void) {
   fprintf(stderr,
-          "usage: vornask_host TEMPLATE DEFINITIONS PARAMS\n"
-          "       vornask_host --request REQUEST.json\n");
+          "usage: vornask_host [--render OUT.pdf] TEMPLATE DEFINITIONS PARAMS\n"
+          "       vornask_host [--render OUT.pdf] --request REQUEST.json\n");
   return 2;
+}
+
+/* The PDF bytes, written by their length: they hold NUL bytes. */
+static int write_pdf(const char *path, const uint8_t *data, size_t len) {
+  FILE *f = fopen(path, "wb");
+  if (f == NULL) {
+    fprintf(stderr, "vornask_host: cannot create %s\n", path);
+    return 0;
+  }
+  int ok = fwrite(data, 1, len, f) == len;
+  ok = fclose(f) == 0 && ok;
+  if (!ok) {
+    fprintf(stderr, "vornask_host: cannot write %s\n", path);
+  }
+  return ok;
 }
 
 int main(int argc, char **argv) {
   Buffer request = {NULL, 0, 0};
   int ok;
+  const char *pdf_path = NULL;
+  if (argc >= 3 && strcmp(argv[1], "--render") == 0) {
+    pdf_path = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc == 3 && strcmp(argv[1], "--request") == 0) {
     ok = read_file(argv[2], &request);
   } else if (argc == 4) {
@@ -167,20 +191,34 @@ int main(int argc, char **argv) {
   print_engine_info();
 
   VornaskResult *result = NULL;
-  int32_t status = vornask_validate((const uint8_t *)(request.data ? request.data : ""), request.len, &result);
+  const uint8_t *text = (const uint8_t *)(request.data ? request.data : "");
+  int32_t status = pdf_path ? vornask_render(text, request.len, &result) : vornask_validate(text, request.len, &result);
   free(request.data);
 
   uint32_t success = 0;
   const uint8_t *data = NULL;
   size_t len = 0;
   vornask_result_success(result, &success);
-  printf("validate: status %d, success %u\n", (int)status, (unsigned)success);
+  printf("%s: status %d, success %u\n", pdf_path ? "render" : "validate", (int)status, (unsigned)success);
+  if (vornask_result_json(result, &data, &len) == 0) {
+    print_part("result", data, len);
+  }
   if (vornask_result_diagnostics_json(result, &data, &len) == 0) {
     print_part("diagnostics", data, len);
   }
   if (vornask_result_error_json(result, &data, &len) == 0) {
     print_part("error", data, len);
   }
+  int written = 1;
+  if (pdf_path && success && vornask_result_pdf(result, &data, &len) == 0) {
+    written = write_pdf(pdf_path, data, len);
+    if (written) {
+      printf("wrote %zu bytes of PDF to %s\n", len, pdf_path);
+    }
+  }
   vornask_result_free(result);
+  if (!written) {
+    return 2;
+  }
   return status == 0 ? 0 : 1;
 }
