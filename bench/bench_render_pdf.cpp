@@ -79,4 +79,26 @@ void BM_RenderInvoice50Pages(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderInvoice50Pages)->Unit(benchmark::kMillisecond);
 
+// The same with the full BIZ UD Gothic face of the ja-JP pack (built by the
+// setup under packs/fonts): subsetting a 4.6 MB face once per file.
+void BM_RenderInvoice50PagesPackFont(benchmark::State& state) {
+  const auto path = source_dir() / "packs/fonts/biz-ud/BIZUDGothic-Regular.ttf";
+  if (!std::filesystem::exists(path)) {
+    state.SkipWithError("packs/fonts is missing: run scripts/setup");
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  const t::Bytes bytes(std::istreambuf_iterator<char>(in), {});
+  const auto fonts = t::FontStore::load({t::FaceSource{t::FaceInfo{"latin", "latin"}, path,
+                                                       vornask::platform::crypto::sha256_hex(bytes), false}},
+                                        "latin", {});
+  const vornask::image::AssetStore assets;
+  const lt::LayoutDocument doc = invoice(50);
+  for (auto _ : state) {
+    auto pdf = vornask::render::pdf::render_pdf(doc, *fonts, assets);
+    benchmark::DoNotOptimize(pdf);
+  }
+}
+BENCHMARK(BM_RenderInvoice50PagesPackFont)->Unit(benchmark::kMillisecond);
+
 }  // namespace
