@@ -14,11 +14,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
   if (const auto info = vornask::render::pdf::scan_jpeg(bytes)) {
-    vornask::fuzz::require(info->components <= 255 && info->precision <= 255);
+    vornask::fuzz::require(info->components <= 255 && info->precision <= 255, "a JPEG header byte read as more");
   }
   const std::string_view cff(reinterpret_cast<const char*>(data), size);
   if (const auto cids = vornask::render::pdf::cff_cids(cff, 300)) {
-    vornask::fuzz::require(cids->size() == 300);
+    vornask::fuzz::require(cids->size() == 300, "a CID for every glyph");
   }
   return 0;
 }
