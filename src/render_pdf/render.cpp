@@ -61,12 +61,10 @@ RenderError from_draw(DrawError e) {
   return std::visit(
       [](auto&& v) -> RenderError {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, render::UnknownFont>) {
-          return {UnknownFont{std::move(v.id)}};
-        } else if constexpr (std::is_same_v<T, render::UnknownImage>) {
-          return {UnknownImage{std::move(v.key)}};
-        } else {
+        if constexpr (std::is_same_v<T, SurfaceFailure>) {
           return {ImageRejected{std::move(v.key), std::move(v.message)}};
+        } else {
+          return {std::move(v)};
         }
       },
       std::move(e));
@@ -81,7 +79,7 @@ std::string RenderError::message() const {
         if constexpr (std::is_same_v<T, FontRejected>) {
           return "failed to embed font: " + v.message;
         } else if constexpr (std::is_same_v<T, UnknownFont>) {
-          return "layout references unknown font `" + v.face_id + "`";
+          return "layout references unknown font `" + v.id + "`";
         } else if constexpr (std::is_same_v<T, UnknownImage>) {
           return "layout references unknown image asset `" + v.key + "`";
         } else if constexpr (std::is_same_v<T, ImageRejected>) {

@@ -10,6 +10,7 @@
 
 #include "image/asset.hpp"
 #include "layout_tree/tree.hpp"
+#include "render_common/draw.hpp"
 #include "render_pdf/document.hpp"
 #include "text/store.hpp"
 
@@ -19,14 +20,9 @@ struct FontRejected {
   std::string message;
   friend bool operator==(const FontRejected&, const FontRejected&) = default;
 };
-struct UnknownFont {
-  std::string face_id;
-  friend bool operator==(const UnknownFont&, const UnknownFont&) = default;
-};
-struct UnknownImage {
-  std::string key;
-  friend bool operator==(const UnknownImage&, const UnknownImage&) = default;
-};
+// The drawing rules' own failures, as the renderer reports them.
+using render::UnknownFont;
+using render::UnknownImage;
 struct ImageRejected {
   std::string key;
   std::string message;
