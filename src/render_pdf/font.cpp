@@ -36,7 +36,10 @@ struct Reader {
     }
     return static_cast<unsigned char>(d[pos++]);
   }
-  std::uint32_t u16() { return byte() << 8 | byte(); }
+  std::uint32_t u16() {
+    const std::uint32_t hi = byte();  // two statements: operands are unsequenced
+    return hi << 8 | byte();
+  }
   std::uint32_t offset(std::uint32_t size) {
     std::uint32_t v = 0;
     for (std::uint32_t i = 0; i < size; ++i) v = v << 8 | byte();
@@ -89,7 +92,8 @@ TopDict read_top_dict(std::string_view dict) {
     } else if (b0 == 28) {
       operands.push_back(static_cast<std::int16_t>(r.u16()));
     } else if (b0 == 29) {
-      operands.push_back(static_cast<std::int32_t>(r.u16() << 16 | r.u16()));
+      const std::uint32_t hi = r.u16();
+      operands.push_back(static_cast<std::int32_t>(hi << 16 | r.u16()));
     } else if (b0 == 30) {
       while (r.ok) {  // a real: nibbles up to an 0xf
         const std::uint32_t b = r.byte();
