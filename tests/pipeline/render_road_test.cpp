@@ -10,7 +10,7 @@
 namespace vornask::pipeline {
 namespace {
 
-const std::filesystem::path built_packs = std::filesystem::path(VORNASK_TEST_DATA) / ".." / ".." / "built_packs" / "fonts";
+const std::filesystem::path built_packs = std::filesystem::path(VORNASK_TEST_DATA) / ".." / ".." / "packs" / "fonts";
 constexpr std::string_view image_without_source = "sections: {body: {type: flow, items: [{type: image}]}}";
 constexpr std::string_view hello_template = "sections: {body: {type: flow, items: [{type: text, text: Hello}]}}";
 
@@ -73,7 +73,7 @@ TEST(RenderRoad, StagesFailInOrder) {
       {&refused, "refused render"},
       {&no_locale, "locale_pack render locale `fr-FR` not found: not a builtin locale (ja-JP, en-US) and no "
                    "`fr-FR.yml` (lowercased) in the locale dirs (" +
-                       empty.path().string() + ", built_packs/locale)"},
+                       empty.path().string() + ", packs/locale)"},
       {&no_pack, "font_pack render font pack `missing-pack` not found in any font dir"},
       {&bad_mode, "invalid_request `assetMode` must be \"open\" or \"bundled-only\""},
   };
