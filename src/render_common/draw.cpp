@@ -79,44 +79,53 @@ std::expected<void, DrawError> draw_vertical(Surface& surface, const lt::TextBlo
                                              const text::FontStore& fonts) {
   const float opacity = block.opacity;
   const style::TextOrientation orientation = *block.vertical;
+  // One column piece: a whole line in the block's style, or one run of it
+  // starting `offset` down the column.
+  struct Piece {
+    std::string_view font_id;
+    std::span<const std::string> fallback_ids;
+    lt::Color color;
+    text::ShapeOptions options;
+    double font_size, offset, length;
+    std::string_view text;
+    std::span<const lt::DecorationSpec> decorations;
+  };
+  auto draw_piece = [&](const lt::TextLine& line, const Piece& piece) -> std::optional<DrawError> {
+    auto chain = build_chain(piece.font_id, piece.fallback_ids, fonts);
+    if (!chain) return chain.error();
+    const Paint fill{piece.color, opacity};
+    draw_column(surface,
+                ColumnSpec{.chain = &*chain,
+                           .options = piece.options,
+                           .font_size = piece.font_size,
+                           .x = line.x,
+                           .width = block.line_height,
+                           .top = line.y + piece.offset,
+                           .orientation = orientation},
+                piece.text, fill);
+    draw_decorations(surface, piece.decorations, fill, true, line.x, line.y + piece.offset, piece.length);
+    return std::nullopt;
+  };
   for (const lt::TextLine& line : block.lines) {
     if (line.runs.empty()) {
-      auto chain = build_chain(block.font_id, block.fallback_ids, fonts);
-      if (!chain) return std::unexpected(chain.error());
-      const Paint fill{block.color, opacity};
-      draw_column(surface,
-                  ColumnSpec{.chain = &*chain,
-                             .options = {.letter_spacing = block.letter_spacing,
-                                         .text_combine = block.text_combine,
-                                         .spacing_trim = block.text_spacing_trim,
-                                         .line_start = true},
-                             .font_size = block.font_size,
-                             .x = line.x,
-                             .width = block.line_height,
-                             .top = line.y,
-                             .orientation = orientation},
-                  line.text, fill);
-      draw_decorations(surface, block.decorations, fill, true, line.x, line.y, line.width);
+      const Piece whole{block.font_id, block.fallback_ids, block.color,
+                        {.letter_spacing = block.letter_spacing,
+                         .text_combine = block.text_combine,
+                         .spacing_trim = block.text_spacing_trim,
+                         .line_start = true},
+                        block.font_size, 0, line.width, line.text, block.decorations};
+      if (auto failure = draw_piece(line, whole)) return std::unexpected(std::move(*failure));
       continue;
     }
     for (std::size_t i = 0; i < line.runs.size(); ++i) {
       const lt::TextRun& run = line.runs[i];
-      auto chain = build_chain(run.font_id, run.fallback_ids, fonts);
-      if (!chain) return std::unexpected(chain.error());
-      const Paint fill{run.color, opacity};
-      draw_column(surface,
-                  ColumnSpec{.chain = &*chain,
-                             .options = {.letter_spacing = run.letter_spacing,
-                                         .text_combine = run.combine,
-                                         .spacing_trim = block.text_spacing_trim,
-                                         .line_start = i == 0},
-                             .font_size = run.font_size,
-                             .x = line.x,
-                             .width = block.line_height,
-                             .top = line.y + run.x,
-                             .orientation = orientation},
-                  run.text, fill);
-      draw_decorations(surface, run.decorations, fill, true, line.x, line.y + run.x, run.width);
+      const Piece piece{run.font_id, run.fallback_ids, run.color,
+                        {.letter_spacing = run.letter_spacing,
+                         .text_combine = run.combine,
+                         .spacing_trim = block.text_spacing_trim,
+                         .line_start = i == 0},
+                        run.font_size, run.x, run.width, run.text, run.decorations};
+      if (auto failure = draw_piece(line, piece)) return std::unexpected(std::move(*failure));
     }
   }
   return {};
