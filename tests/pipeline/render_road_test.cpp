@@ -10,7 +10,7 @@
 namespace vornask::pipeline {
 namespace {
 
-const std::filesystem::path built_packs = std::filesystem::path(VORNASK_TEST_DATA) / ".." / ".." / "packs" / "fonts";
+const std::filesystem::path font_packs = std::filesystem::path(VORNASK_TEST_DATA) / ".." / ".." / "packs" / "fonts";
 constexpr std::string_view image_without_source = "sections: {body: {type: flow, items: [{type: image}]}}";
 constexpr std::string_view hello_template = "sections: {body: {type: flow, items: [{type: text, text: Hello}]}}";
 
@@ -19,7 +19,7 @@ Request road_request(std::string_view tmpl) {
   r.template_ = std::string(tmpl);
   r.params = "{}";
   r.lang = "en-US";
-  r.fontDirs = {built_packs};
+  r.fontDirs = {font_packs};
   return r;
 }
 
