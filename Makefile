@@ -1,6 +1,10 @@
 # Two entry points, each setting up the machine first:
 #   make run   builds the library, validates the example invoice and renders it to build/invoice.pdf
-#   make test  builds and runs the test suite, plain and under ASan/UBSan
+#   make test  builds and runs the test suite, plain and under ASan/UBSan, then
+#              checks the reference documentation against the build
+# for the reference documentation:
+#   make reference-generate  normalises the catalog and regenerates the tables
+#   make reference-check     audits the tables, the pages and the catalog
 # and, outside CI, the libFuzzer builds with clang:
 #   make fuzz                          builds every fuzz target in build-fuzz/
 #   make fuzz-run T=<name> [SECS=600]  fuzzes one target from its seeds
@@ -27,7 +31,8 @@ SECS       ?= 600
 # on its own.
 UNITY_SAN  ?= ON
 
-.PHONY: setup configure build run test test-plain test-san bench fuzz fuzz-run clean
+.PHONY: setup configure build run test test-plain test-san bench fuzz fuzz-run clean \
+        reference-generate reference\:generate reference-check
 
 setup:
 	@scripts/setup $(if $(COMPILER_TAG),clang)
@@ -53,7 +58,25 @@ test-san: setup
 	@cmake --build $(BUILD_SAN) -j $(JOBS)
 	@ctest --test-dir $(BUILD_SAN) -j $(JOBS) --output-on-failure
 
-test: test-plain test-san
+test: test-plain test-san reference-check
+
+AUTHOR     = $(BUILD)/tools/author/vornask-author
+REFERENCE  = docs/reference
+
+# The catalog is built into the tool, so it is rebuilt after normalising.
+reference-generate: build
+	@$(AUTHOR) catalog normalise src/authoring/reference/catalog.json
+	@cmake --build $(BUILD) -j $(JOBS) --target vornask-author
+	@$(AUTHOR) tables generate $(REFERENCE)/tables.yml
+
+# The name the generated tables' start markers give.
+reference\:generate: reference-generate
+
+reference-check: build
+	@$(AUTHOR) tables generate --check $(REFERENCE)/tables.yml
+	@$(AUTHOR) tables audit $(REFERENCE)/tables.yml
+	@$(AUTHOR) pages audit $(REFERENCE)/*.md
+	@$(AUTHOR) annotations audit --catalog
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do $$b; done
