@@ -7,16 +7,13 @@
 #include "authoring/reference/annotations.hpp"
 #include "authoring/reference/catalog.hpp"
 #include "authoring/reference/closed.hpp"
+#include "built_once.hpp"
 
 namespace vornask::authoring::reference::annotations {
 namespace {
 
+using testing::catalog;
 using Lines = std::vector<std::string>;
-
-const json::Value& catalog() {
-  static const auto c = parsed_catalog();
-  return c;
-}
 
 Lines lines(const std::vector<Problem>& problems) {
   Lines out;

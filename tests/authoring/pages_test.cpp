@@ -5,16 +5,13 @@
 #include <vector>
 
 #include "authoring/reference/pages.hpp"
+#include "built_once.hpp"
 
 namespace vornask::authoring::reference::pages {
 namespace {
 
+using testing::known;
 using Lines = std::vector<std::string>;
-
-const vocabulary::Known& known() {
-  static const auto k = vocabulary::Known::of_this_build();
-  return k;
-}
 
 PageAudit run(std::string_view name, std::string_view text) {
   const Page page{name, text};

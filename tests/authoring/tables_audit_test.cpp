@@ -6,21 +6,14 @@
 
 #include "authoring/reference/catalog.hpp"
 #include "authoring/reference/tables/audit.hpp"
+#include "built_once.hpp"
 
 namespace vornask::authoring::reference::tables {
 namespace {
 
+using testing::catalog;
+using testing::codes;
 using Lines = std::vector<std::string>;
-
-const json::Value& catalog() {
-  static const auto c = parsed_catalog();
-  return c;
-}
-
-const registry::Registry& codes() {
-  static const auto r = registry::registry();
-  return r;
-}
 
 // The problems of a spec, without the codes no table lists.
 Lines audit_lines(const std::string& text, const json::Value& against = catalog()) {

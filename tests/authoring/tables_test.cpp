@@ -5,16 +5,13 @@
 #include <vector>
 
 #include "authoring/reference/tables/generate.hpp"
+#include "built_once.hpp"
 
 namespace vornask::authoring::reference::tables {
 namespace {
 
+using testing::codes;
 using spec::Cell;
-
-const registry::Registry& codes() {
-  static const auto r = registry::registry();
-  return r;
-}
 
 spec::Table parse_one(const std::string& body) {
   auto tables = spec::parse("t:\n" + body);
