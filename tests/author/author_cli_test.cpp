@@ -16,7 +16,7 @@
 
 #include "authoring/reference/annotations.hpp"
 #include "authoring/reference/catalog.hpp"
-#include "engine/temp_tree.hpp"
+#include "support/temp_dir.hpp"
 #include "platform/yaml/write.hpp"
 
 extern char** environ;
@@ -69,8 +69,8 @@ class AuthorCli : public ::testing::Test {
   }
 
   Outcome run(std::vector<std::string> args) const {
-    const fs::path out = tree_.root() / "stdout";
-    const fs::path err = tree_.root() / "stderr";
+    const fs::path out = tree_.path() / "stdout";
+    const fs::path err = tree_.path() / "stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -101,7 +101,7 @@ class AuthorCli : public ::testing::Test {
 
   Outcome pages() const { return run({"pages", "audit", doc("diagnostics.md"), doc("items.md")}); }
 
-  testing::TempTree tree_;
+  testing::TempDir tree_;
   fs::path docs_;
 };
 
@@ -181,11 +181,11 @@ TEST_F(AuthorCli, RegeneratingRewritesOnlyChangedPages) {
 }
 
 TEST_F(AuthorCli, PagesOutsideTheSpecsDirectoryAreRefused) {
-  fs::create_symlink(tree_.root(), doc("up"));
-  spill(tree_.root() / "outside.md", "<!-- rf:table:start x -->\n<!-- rf:table:end -->\n");
+  fs::create_symlink(tree_.path(), doc("up"));
+  spill(tree_.path() / "outside.md", "<!-- rf:table:start x -->\n<!-- rf:table:end -->\n");
   const std::string before = slurp(doc("diagnostics.md"));
   edit("diagnostics.md", "| `page_overflow` | error |", "| `page_overflow` | stale |");
-  for (const std::string& page : Lines{"../outside.md", (tree_.root() / "outside.md").string(), "up/outside.md"}) {
+  for (const std::string& page : Lines{"../outside.md", (tree_.path() / "outside.md").string(), "up/outside.md"}) {
     SCOPED_TRACE(page);
     const std::string original = slurp(doc("tables.yml"));
     spill(doc("tables.yml"), original + "x:\n  page: \"" + page + "\"\n  columns: []\n  rows: []\n");
@@ -196,24 +196,24 @@ TEST_F(AuthorCli, PagesOutsideTheSpecsDirectoryAreRefused) {
     spill(doc("tables.yml"), original);
   }
   EXPECT_NE(slurp(doc("diagnostics.md")), before);
-  EXPECT_EQ(slurp(tree_.root() / "outside.md"), "<!-- rf:table:start x -->\n<!-- rf:table:end -->\n");
+  EXPECT_EQ(slurp(tree_.path() / "outside.md"), "<!-- rf:table:start x -->\n<!-- rf:table:end -->\n");
 }
 
 TEST_F(AuthorCli, InputsMustBeRegularFilesUnderTheCap) {
-  const fs::path fifo = tree_.root() / "fifo.md";
+  const fs::path fifo = tree_.path() / "fifo.md";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   Outcome r = run({"pages", "audit", fifo});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "`" + fifo.string() + "` is not a regular file\n");
 
-  const fs::path big = tree_.root() / "big.md";
+  const fs::path big = tree_.path() / "big.md";
   spill(big, "");
   fs::resize_file(big, 16'777'217);
   r = run({"pages", "audit", big});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "`" + big.string() + "` is 16777217 bytes, over the 16777216-byte input cap\n");
 
-  r = run({"tables", "audit", tree_.root() / "absent.yml"});
+  r = run({"tables", "audit", tree_.path() / "absent.yml"});
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(r.err.starts_with("cannot read `")) << r.err;
 }
@@ -232,7 +232,7 @@ TEST_F(AuthorCli, Catalog) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, ref::REFERENCE_CATALOG);
 
-  const fs::path copy = tree_.root() / "catalog.json";
+  const fs::path copy = tree_.path() / "catalog.json";
   spill(copy, "{\"type\":\"object\",\"$defs\":{}}");
   r = run({"catalog", "normalise", copy});
   EXPECT_EQ(r.status, 0) << r.err;
@@ -252,10 +252,10 @@ TEST_F(AuthorCli, Formats) {
   EXPECT_NE(r.out.find("\"facts\": {\n    \"locale\": \"en-US\",\n"), std::string::npos) << r.out;
 
   // A template's default locale, and an unknown one without a pack file.
-  spill(tree_.root() / "t.yml", "defaults: {locale: en-US}\nsections: {body: {type: flow}}\n");
-  r = run({"formats", "--template", tree_.root() / "t.yml"});
+  spill(tree_.path() / "t.yml", "defaults: {locale: en-US}\nsections: {body: {type: flow}}\n");
+  r = run({"formats", "--template", tree_.path() / "t.yml"});
   EXPECT_NE(r.out.find("\"locale\": \"en-US\""), std::string::npos);
-  r = run({"formats", "--lang", "fr-FR", "--locale-dir", tree_.root()});
+  r = run({"formats", "--lang", "fr-FR", "--locale-dir", tree_.path()});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
 

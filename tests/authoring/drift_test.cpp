@@ -14,23 +14,12 @@
 #include "authoring/reference/catalog.hpp"
 #include "authoring/reference/closed.hpp"
 #include "authoring/reference/tables/audit.hpp"
-#include "geometry/box_model.hpp"
-#include "geometry/edges.hpp"
-#include "geometry/flex.hpp"
-#include "geometry/page.hpp"
-#include "geometry/point_spec.hpp"
-#include "geometry/sides.hpp"
-#include "model/char_grid.hpp"
-#include "model/item.hpp"
-#include "model/table.hpp"
-#include "model/template.hpp"
+#include "geometry/read_sides.hpp"
+#include "geometry/readers.hpp"
+#include "model/readers.hpp"
 #include "parse/definitions/read.hpp"
 #include "platform/yaml/yaml.hpp"
-#include "style/border.hpp"
-#include "style/decoration.hpp"
-#include "style/enums.hpp"
-#include "style/line_style.hpp"
-#include "style/writing.hpp"
+#include "style/readers.hpp"
 
 namespace vornask::authoring::reference {
 namespace {
@@ -76,35 +65,35 @@ std::vector<ReaderKeys> record_readers() {
   using namespace model;
   return {
       {"AnchorOffset", refused(geometry::read_point_spec, "{item: a, offset: {zz_drift: 0}}")},
-      {"Band", refused(visit_band_tracked)},
+      {"Band", refused(read_band)},
       {"Binding", refused(read_binding)},
       {"BoxSpec", refused(geometry::read_box_spec)},
-      {"CharGridSpec", refused(read_char_grid_spec)},
+      {"CharGridSpec", refused(read_char_grid_item, "{grid: {zz_drift: 0}}")},
       {"Column", refused(read_column)},
       {"ContainerItem", refused(read_container_item)},
       {"Definitions", refused(parse::read_definitions)},
-      {"DocumentMeta", refused(read_document_meta_tracked)},
+      {"DocumentMeta", refused(read_document_meta)},
       {"EdgeMapRepr", refused(geometry::read_edge_map)},
       {"FormatDefaults", refused(read_template_defaults, "{formats: {zz_drift: 0}}")},
       {"FormatVariant", refused(parse::read_schema, "{type: string, displayFormats: [{id: a, zz_drift: 0}]}")},
-      {"GridSpec", refused(read_grid_spec)},
-      {"HeaderGroup", refused(read_header_group)},
+      {"GridSpec", refused(read_repeat_item, "{grid: {zz_drift: 0}}")},
+      {"HeaderGroup", refused(read_table_item, "{headerGroups: [{zz_drift: 0}]}")},
       {"LabeledEnumValue", refused(parse::read_schema, "{type: string, enum: [{value: 1, label: a, zz_drift: 0}]}")},
       {"LineStyle", refused(style::read_line_style)},
       {"Link", refused(read_link)},
       {"MarkBinding", refused(read_mark_binding)},
       {"NamedFormat", refused(read_named_formats, "{f: {zz_drift: 0}}")},
       {"OptBox", refused(geometry::read_opt_box)},
-      {"PageSpec", refused(geometry::read_page_spec_tracked)},
-      {"RowConditionalStyle", refused(read_row_conditional_style)},
+      {"PageSpec", refused(geometry::read_page_spec)},
+      {"RowConditionalStyle", refused(read_row_spec, "{conditionalStyles: [{zz_drift: 0}]}")},
       {"RowSpec", refused(read_row_spec)},
       {"RubyPair", refused(read_ruby_pair)},
       {"Schema", refused(parse::read_schema)},
-      {"Sections", refused(visit_sections_tracked)},
+      {"Sections", refused(read_sections)},
       {"Span", refused(read_span)},
       {"Style", refused(style::read_style)},
-      {"TableHeaderSpec", refused(read_table_header_spec)},
-      {"Template", refused(visit_template_tracked)},
+      {"TableHeaderSpec", refused(read_table_item, "{header: {zz_drift: 0}}")},
+      {"Template", refused(read_template)},
       {"TemplateDefaults", refused(read_template_defaults)},
       {"TextMark", refused(read_text_mark)},
       {"VisibleBinding", refused(read_visible_binding)},

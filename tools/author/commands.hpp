@@ -3,12 +3,15 @@
 // line on stdout), 2 bad usage or unreadable input (one line on stderr).
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace vornask::author {
+
+namespace fs = std::filesystem;
 
 using Args = std::span<const std::string_view>;
 

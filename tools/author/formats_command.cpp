@@ -8,8 +8,8 @@
 #include "authoring/formats/format_catalog.hpp"
 #include "authoring/reference/json_text.hpp"
 #include "commands.hpp"
-#include "engine/fs.hpp"
-#include "engine/locale.hpp"
+#include "pipeline/fs.hpp"
+#include "pipeline/locale.hpp"
 #include "io.hpp"
 #include "parse/parse.hpp"
 
@@ -17,8 +17,7 @@ namespace vornask::author {
 
 namespace {
 
-namespace fs = std::filesystem;
-namespace formats = authoring::formats;
+namespace fmt = authoring::formats;
 namespace json = platform::json;
 using authoring::reference::IndentedWriter;
 
@@ -26,20 +25,20 @@ constexpr std::string_view formats_usage =
     "usage: vornask-author formats [--template FILE] [--lang ID] [--locale-dir DIR]... "
     "[--probe date:PATTERN | datetime:PATTERN]...";
 
-std::string_view origin_word(formats::FormatOrigin origin) {
+std::string_view origin_word(fmt::FormatOrigin origin) {
   switch (origin) {
-    case formats::FormatOrigin::Builtin: return "builtin";
-    case formats::FormatOrigin::LocalePack: return "localePack";
-    case formats::FormatOrigin::Registry: return "registry";
+    case fmt::FormatOrigin::Builtin: return "builtin";
+    case fmt::FormatOrigin::LocalePack: return "localePack";
+    case fmt::FormatOrigin::Registry: return "registry";
   }
   return "builtin";
 }
 
-std::string_view outcome_word(formats::ProbeOutcome outcome) {
+std::string_view outcome_word(fmt::ProbeOutcome outcome) {
   switch (outcome) {
-    case formats::ProbeOutcome::PatternTooLong: return "patternTooLong";
-    case formats::ProbeOutcome::Skipped: return "skipped";
-    case formats::ProbeOutcome::Answered: return "answered";
+    case fmt::ProbeOutcome::PatternTooLong: return "patternTooLong";
+    case fmt::ProbeOutcome::Skipped: return "skipped";
+    case fmt::ProbeOutcome::Answered: return "answered";
   }
   return "answered";
 }
@@ -56,7 +55,7 @@ void texts(IndentedWriter& w, std::string_view key, const std::vector<std::strin
   w.end_array();
 }
 
-std::string catalog_json(const formats::FormatCatalog& catalog, const formats::LocaleFacts& facts) {
+std::string catalog_json(const fmt::FormatCatalog& catalog, const fmt::LocaleFacts& facts) {
   IndentedWriter w;
   w.begin_object();
   w.key("types");
@@ -106,8 +105,8 @@ std::string catalog_json(const formats::FormatCatalog& catalog, const formats::L
 int formats(Args args, const Streams& io) {
   std::optional<fs::path> template_path;
   std::optional<std::string> lang;
-  engine::Dirs locale_dirs;
-  std::vector<formats::pattern::PatternProbe> probes;
+  pipeline::Dirs locale_dirs;
+  std::vector<fmt::pattern::PatternProbe> probes;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view flag = args[i];
     if (i + 1 == args.size()) return io.refuse(formats_usage);
@@ -122,9 +121,9 @@ int formats(Args args, const Streams& io) {
       const auto colon = value.find(':');
       if (colon == std::string_view::npos) return io.refuse(formats_usage);
       const std::string_view type = value.substr(0, colon);
-      const auto probe_type = formats::pattern::ProbeType::from_name(type);
+      const auto probe_type = fmt::pattern::ProbeType::from_name(type);
       if (!probe_type) {
-        return io.refuse(formats::pattern::ProbeError{formats::pattern::ProbeError::Kind::NoPatternForm,
+        return io.refuse(fmt::pattern::ProbeError{fmt::pattern::ProbeError::Kind::NoPatternForm,
                                                       std::string(type), 0}
                              .text());
       }
@@ -133,9 +132,9 @@ int formats(Args args, const Streams& io) {
       return io.refuse(formats_usage);
     }
   }
-  if (probes.size() > formats::pattern::max_probes) {
+  if (probes.size() > fmt::pattern::max_probes) {
     return io.refuse(
-        formats::pattern::ProbeError{formats::pattern::ProbeError::Kind::TooManyProbes, {}, probes.size()}.text());
+        fmt::pattern::ProbeError{fmt::pattern::ProbeError::Kind::TooManyProbes, {}, probes.size()}.text());
   }
 
   std::optional<model::Template> tmpl;
@@ -146,13 +145,13 @@ int formats(Args args, const Streams& io) {
     if (!parsed) return io.refuse(quoted(*template_path) + ": " + parsed.error().to_string());
     tmpl = std::move(*parsed);
   }
-  const std::string id = engine::resolve_locale_id(lang, tmpl ? tmpl->defaults.locale : std::nullopt);
-  auto pack = engine::load_locale_pack(id, engine::resolve_locale_dir(locale_dirs));
+  const std::string id = pipeline::resolve_locale_id(lang, tmpl ? tmpl->defaults.locale : std::nullopt);
+  auto pack = pipeline::load_locale_pack(id, pipeline::resolve_locale_dir(locale_dirs));
   if (!pack) return io.refuse(pack.error().message());
 
   const model::Template* t = tmpl ? &*tmpl : nullptr;
-  const auto catalog = formats::format_catalog(t, *pack, probes);
-  io.out << catalog_json(catalog, formats::facts::locale_facts(t, *pack));
+  const auto catalog = fmt::format_catalog(t, *pack, probes);
+  io.out << catalog_json(catalog, fmt::facts::locale_facts(t, *pack));
   return clean;
 }
 

@@ -14,7 +14,6 @@
 
 namespace vornask::author {
 
-namespace fs = std::filesystem;
 namespace ref = authoring::reference;
 namespace tables = ref::tables;
 

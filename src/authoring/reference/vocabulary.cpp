@@ -4,7 +4,7 @@
 
 #include "authoring/reference/catalog.hpp"
 #include "diagnostics/code.hpp"
-#include "engine/engine_info.hpp"
+#include "pipeline/engine_info.hpp"
 
 namespace vornask::authoring::reference::vocabulary {
 
@@ -43,7 +43,7 @@ WordSet catalog_vocabulary(const json::Value& catalog) {
 Known Known::of_this_build() {
   Known known;
   for (const auto code : diagnostics::DiagnosticCode::all()) known.codes.emplace(code.as_str());
-  for (const auto name : engine::EngineInfo::current().capabilities) known.capabilities.emplace(name);
+  for (const auto name : pipeline::EngineInfo::current().capabilities) known.capabilities.emplace(name);
   known.wire_words = catalog_vocabulary(parsed_catalog());
   return known;
 }
