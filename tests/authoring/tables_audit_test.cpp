@@ -26,9 +26,6 @@ Lines audit_lines(const std::string& text, const json::Value& against = catalog(
   return out;
 }
 
-const std::string item_text_keys =
-    "[type, id, visible, box, text, data, bindings, spans, styleNames, style, link, mark, ruby, rubySize]";
-
 TEST(TablesAudit, EmptySpecListsEveryCodeInOrder) {
   const auto problems = audit::audit(catalog(), *spec::parse("{}"), codes());
   ASSERT_EQ(problems.size(), 161u);
