@@ -6,8 +6,8 @@
 
 #include "authoring/formats/facts.hpp"
 #include "authoring/formats/format_catalog.hpp"
-#include "authoring/reference/json_text.hpp"
 #include "commands.hpp"
+#include "platform/json/indented.hpp"
 #include "pipeline/fs.hpp"
 #include "pipeline/locale.hpp"
 #include "io.hpp"
@@ -19,7 +19,7 @@ namespace {
 
 namespace fmt = authoring::formats;
 namespace json = platform::json;
-using authoring::reference::IndentedWriter;
+using platform::json::IndentedWriter;
 
 constexpr std::string_view formats_usage =
     "usage: vornask-author formats [--template FILE] [--lang ID] [--locale-dir DIR]... "

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/json/indented.hpp"
+
 namespace vornask::authoring::reference {
 
 namespace {
@@ -90,67 +92,8 @@ const std::string* as_string(const json::Value* value) {
   return value != nullptr ? std::get_if<std::string>(&value->v) : nullptr;
 }
 
-void IndentedWriter::newline() {
-  out_ += '\n';
-  out_.append(2 * filled_.size(), ' ');
-}
-
-void IndentedWriter::before_value() {
-  if (after_key_) {
-    after_key_ = false;
-    return;
-  }
-  if (filled_.empty()) return;
-  if (filled_.back()) out_ += ',';
-  filled_.back() = true;
-  newline();
-}
-
-void IndentedWriter::open(char bracket) {
-  before_value();
-  out_ += bracket;
-  filled_.push_back(false);
-}
-
-void IndentedWriter::close(char bracket) {
-  const bool filled = filled_.back();
-  filled_.pop_back();
-  if (filled) newline();
-  out_ += bracket;
-}
-
-void IndentedWriter::begin_object() { open('{'); }
-void IndentedWriter::end_object() { close('}'); }
-void IndentedWriter::begin_array() { open('['); }
-void IndentedWriter::end_array() { close(']'); }
-
-void IndentedWriter::key(std::string_view name) {
-  before_value();
-  json::append_quoted(out_, name);
-  out_ += ": ";
-  after_key_ = true;
-}
-
-void IndentedWriter::value(const json::Value& v) {
-  if (const auto* array = std::get_if<json::Array>(&v.v)) {
-    begin_array();
-    for (const auto& element : *array) value(element);
-    end_array();
-  } else if (const auto* object = std::get_if<json::Object>(&v.v)) {
-    begin_object();
-    for (const auto& [name, m] : *object) {
-      key(name);
-      value(m);
-    }
-    end_object();
-  } else {
-    before_value();
-    json::write_to(out_, v);
-  }
-}
-
 std::string write_indented(const json::Value& value) {
-  IndentedWriter w;
+  json::IndentedWriter w;
   w.value(value);
   std::string out = w.take();
   out += '\n';
