@@ -6,21 +6,21 @@
 #include "authoring/reference/tables/registry.hpp"
 #include "authoring/reference/vocabulary.hpp"
 
-namespace vornask::authoring::testing {
+namespace vornask::authoring::reference::testing {
 
-inline const reference::json::Value& catalog() {
-  static const auto c = reference::parsed_catalog();
+inline const json::Value& catalog() {
+  static const auto c = parsed_catalog();
   return c;
 }
 
-inline const reference::tables::registry::Registry& codes() {
-  static const auto r = reference::tables::registry::registry();
+inline const tables::registry::Registry& codes() {
+  static const auto r = tables::registry::registry();
   return r;
 }
 
-inline const reference::vocabulary::Known& known() {
-  static const auto k = reference::vocabulary::Known::of_this_build();
+inline const vocabulary::Known& known() {
+  static const auto k = vocabulary::Known::of_this_build();
   return k;
 }
 
-}  // namespace vornask::authoring::testing
+}  // namespace vornask::authoring::reference::testing
