@@ -138,7 +138,7 @@ Outcome run_verify(const VerifyCall& call) {
   if (auto f = check({{call.pdf, "pdf", caps::pdf, &pdf}, {call.anchors, "anchors", caps::pem, &anchors}})) {
     return std::unexpected(std::move(*f));
   }
-  return finish(pipeline::verify(pdf, anchors));
+  return finish(pipeline::verify::run(pdf, anchors));
 }
 
 }  // namespace

@@ -79,10 +79,13 @@ std::string Failure::message() const {
 VornaskResult Failure::into_result() && {
   std::string record = error_record(kind(), message(), step());
   std::string diagnostics;
+  std::string json;
   if (auto* d = std::get_if<Document>(&variant)) {
     diagnostics = std::move(d->diagnostics);
+  } else if (auto* h = std::get_if<Host>(&variant)) {
+    json = std::move(h->json);
   }
-  return VornaskResult::failed(std::move(diagnostics), std::move(record));
+  return VornaskResult::failed(std::move(diagnostics), std::move(record)).with_json(std::move(json));
 }
 
 }  // namespace vornask::capi

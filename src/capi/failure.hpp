@@ -55,8 +55,8 @@ struct Failure {
   std::string_view step() const;
   std::string message() const;
 
-  // The failed handle: the error record, and the diagnostics text of a
-  // refused document.
+  // The failed handle: the error record, the diagnostics text of a refused
+  // document, and the JSON a stage kept (a verification report).
   VornaskResult into_result() &&;
 };
 

@@ -16,6 +16,8 @@ StageFailure not_built(std::string_view step, std::string_view operation) {
   return StageFailure{std::move(message), step, "not_built"};
 }
 
+std::string empty_diagnostics() { return diagnostics::to_json(diagnostics::Diagnostics{}); }
+
 Outcome engine_info() {
   Output out;
   out.json = EngineInfo::current().to_json();
@@ -48,9 +50,5 @@ Outcome lay_out_not_built(const Request& request, std::string_view step) {
 
 Outcome render(const Request& request) { return lay_out_not_built(request, "render"); }
 Outcome preview(const Request& request) { return lay_out_not_built(request, "preview"); }
-
-// Verification comes with the verifier; until then it ends, after its
-// boundary checks, with a not-built record.
-Outcome verify(ByteView, ByteView) { return std::unexpected(not_built("verify", "verify")); }
 
 }  // namespace vornask::pipeline

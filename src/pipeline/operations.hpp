@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "pipeline/outcome.hpp"
@@ -12,6 +13,10 @@ namespace vornask::pipeline {
 
 // The failure of an operation whose body is not in the engine yet.
 StageFailure not_built(std::string_view step, std::string_view operation);
+
+// The diagnostics text of an empty list: what signing and verification
+// hand out when they succeed.
+std::string empty_diagnostics();
 
 Outcome engine_info();
 Outcome validate(const Request& request);
@@ -29,6 +34,11 @@ Outcome prepare(ByteView pdf, ByteView certificate, std::string_view algorithm);
 Outcome complete(ByteView pdf, ByteView certificate, std::string_view algorithm, ByteView signature);
 }  // namespace external
 }  // namespace sign
-Outcome verify(ByteView pdf, ByteView anchors);
+namespace verify {
+// The report of the document's one signature against the anchors (PEM
+// certificates), checked at the system clock's time; the first failed
+// check is the failure, with the report kept beside it.
+Outcome run(ByteView pdf, ByteView anchors);
+}  // namespace verify
 
 }  // namespace vornask::pipeline

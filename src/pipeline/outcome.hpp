@@ -35,11 +35,13 @@ struct OutOfRange {
   std::size_t count;
 };
 // A stage failed; the message is the stage error's display text. Step and
-// kind words are string literals.
+// kind words are string literals. A failed check of a verification keeps
+// the whole report as `json`, handed out beside the error record.
 struct StageFailure {
   std::string message;
   std::string_view step;
   std::string_view kind;
+  std::string json = {};
 };
 // The document was refused; `diagnostics` is the diagnostics JSON of the list.
 struct Refused {

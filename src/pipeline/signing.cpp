@@ -1,7 +1,6 @@
 // The signing operations over existing PDF files.
 #include <utility>
 
-#include "diagnostics/json.hpp"
 #include "pipeline/operations.hpp"
 #include "platform/crypto/base64.hpp"
 #include "platform/json/json.hpp"
@@ -21,8 +20,6 @@ constexpr std::uint64_t signature_capacity = 8'192;
 signing::PlaceholderOptions placeholder_options() {
   return *signing::PlaceholderOptions::with_contents_capacity(signature_capacity);
 }
-
-std::string empty_diagnostics() { return diagnostics::to_json(diagnostics::Diagnostics{}); }
 
 std::expected<SignatureAlgorithm, Failure> algorithm_named(std::string_view name) {
   if (name == "rsa-pkcs1-sha256") return SignatureAlgorithm::RsaPkcs1Sha256;

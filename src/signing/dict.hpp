@@ -40,6 +40,8 @@ class Dict {
   bool empty() const { return entries_.empty(); }
   // The raw bytes of a span of this dictionary's input.
   std::string_view text(Span s) const { return signing::text(in_, s); }
+  // The input its spans point into.
+  Bytes input() const { return in_; }
 
  private:
   Bytes in_;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "signing/document.hpp"
-#include "signing/pdf_builder.hpp"
+#include "support/pdf_builder.hpp"
 #include "signing/placeholder.hpp"
 #include "signing/revision.hpp"
 #include "support/temp_dir.hpp"

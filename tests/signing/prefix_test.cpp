@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "signing/document.hpp"
-#include "signing/pdf_builder.hpp"
+#include "support/pdf_builder.hpp"
 #include "signing/placeholder.hpp"
 
 namespace vornask::signing {

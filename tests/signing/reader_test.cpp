@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "signing/document.hpp"
-#include "signing/pdf_builder.hpp"
+#include "support/pdf_builder.hpp"
 
 namespace vornask::signing {
 namespace {

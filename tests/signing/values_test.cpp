@@ -9,7 +9,7 @@
 #include "signing/lexer.hpp"
 #include "signing/object.hpp"
 #include "signing/scan.hpp"
-#include "signing/pdf_builder.hpp"
+#include "support/pdf_builder.hpp"
 
 namespace vornask::signing {
 namespace {

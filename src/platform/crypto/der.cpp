@@ -152,6 +152,38 @@ std::expected<Bytes, Error> octet_string(const Element& e) {
   return e.content;
 }
 
+std::expected<bool, Error> boolean(const Element& e) {
+  if (e.tag != tags::boolean) return std::unexpected(Error::unexpected_tag);
+  if (e.content.size() != 1 || (e.content[0] != 0x00 && e.content[0] != 0xFF)) return std::unexpected(Error::bad_value);
+  return e.content[0] == 0xFF;
+}
+
+std::expected<BitString, Error> bit_string(const Element& e) {
+  if (e.tag != tags::bit_string) return std::unexpected(Error::unexpected_tag);
+  const Bytes c = e.content;
+  if (c.empty() || c[0] > 7 || (c.size() == 1 && c[0] != 0)) return std::unexpected(Error::bad_value);
+  const std::uint8_t unused = c[0];
+  if (unused != 0 && (c.back() & ((1u << unused) - 1)) != 0) return std::unexpected(Error::bad_value);
+  return BitString{unused, c.subspan(1)};
+}
+
+std::expected<AlgorithmIdentifier, Error> algorithm_identifier(const Element& e) {
+  if (e.tag != tags::sequence) return std::unexpected(Error::unexpected_tag);
+  Reader r(e);
+  auto id = r.next(tags::oid);
+  if (!id) return std::unexpected(id.error());
+  auto content = oid(*id);
+  if (!content) return std::unexpected(content.error());
+  AlgorithmIdentifier out{*content, std::nullopt};
+  if (!r.at_end()) {
+    auto parameters = r.next();
+    if (!parameters) return std::unexpected(parameters.error());
+    out.parameters = *parameters;
+  }
+  if (auto done = r.finish(); !done) return std::unexpected(done.error());
+  return out;
+}
+
 bool is_oid(const Element& e, const Oid& want) { return e.tag == tags::oid && want.matches(e.content); }
 
 std::string oid_text(Bytes content) {

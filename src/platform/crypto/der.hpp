@@ -164,6 +164,21 @@ Bytes magnitude(Bytes integer_content);
 std::expected<Bytes, Error> oid(const Element& e);
 std::expected<void, Error> null(const Element& e);
 std::expected<Bytes, Error> octet_string(const Element& e);
+// BOOLEAN: 0x00 or 0xFF, nothing else.
+std::expected<bool, Error> boolean(const Element& e);
+// BIT STRING: how many bits of its last byte are unused, and its bytes. DER
+// keeps the unused bits zero and uses none in an empty string.
+struct BitString {
+  std::uint8_t unused_bits = 0;
+  Bytes bytes;
+};
+std::expected<BitString, Error> bit_string(const Element& e);
+// AlgorithmIdentifier ::= SEQUENCE { algorithm OBJECT IDENTIFIER, parameters ANY OPTIONAL }
+struct AlgorithmIdentifier {
+  Bytes oid;  // the identifier's content
+  std::optional<Element> parameters;
+};
+std::expected<AlgorithmIdentifier, Error> algorithm_identifier(const Element& e);
 // Whether the element is an OBJECT IDENTIFIER equal to `want`.
 bool is_oid(const Element& e, const Oid& want);
 // The dotted text of an identifier's content ("1.2.840.113549").

@@ -12,8 +12,12 @@ namespace vornask::platform::crypto::oids {
 inline constexpr der::Oid sha256{"2.16.840.1.101.3.4.2.1"};
 inline constexpr der::Oid rsa_encryption{"1.2.840.113549.1.1.1"};
 inline constexpr der::Oid ecdsa_with_sha256{"1.2.840.10045.4.3.2"};
+inline constexpr der::Oid sha256_with_rsa_encryption{"1.2.840.113549.1.1.11"};
 inline constexpr der::Oid ec_public_key{"1.2.840.10045.2.1"};
 inline constexpr der::Oid prime256v1{"1.2.840.10045.3.1.7"};
+
+// X.509 extensions
+inline constexpr der::Oid basic_constraints{"2.5.29.19"};
 
 // CMS content types and signed attributes
 inline constexpr der::Oid data{"1.2.840.113549.1.7.1"};

@@ -106,12 +106,15 @@ std::expected<Block, Error> read_one(std::string_view text) {
   return std::move(blocks->front());
 }
 
-bool has_begin_line(std::string_view text, std::string_view label) {
+bool has_begin_line(std::string_view text, std::string_view label) { return count_begin_lines(text, label) > 0; }
+
+std::size_t count_begin_lines(std::string_view text, std::string_view label) {
+  std::size_t n = 0;
   Lines lines(text);
   while (auto line = lines.next()) {
-    if (const auto found = begin_label(line->text); found && *found == label) return true;
+    if (const auto found = begin_label(line->text); found && *found == label) ++n;
   }
-  return false;
+  return n;
 }
 
 }  // namespace vornask::platform::crypto::pem

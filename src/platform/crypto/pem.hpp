@@ -36,5 +36,7 @@ std::expected<Block, Error> read_one(std::string_view text);
 
 // Whether a begin line with this label starts any line of the text.
 bool has_begin_line(std::string_view text, std::string_view label);
+// How many lines of the text are begin lines with this label.
+std::size_t count_begin_lines(std::string_view text, std::string_view label);
 
 }  // namespace vornask::platform::crypto::pem

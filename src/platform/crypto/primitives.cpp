@@ -8,7 +8,10 @@
 #include <openssl/x509.h>
 
 #include <climits>
+#include <string_view>
 
+#include "platform/crypto/der.hpp"
+#include "platform/crypto/oids.hpp"
 #include "platform/crypto/openssl.hpp"
 
 namespace vornask::platform::crypto {
@@ -81,6 +84,67 @@ std::optional<ByteVec> SigningKey::sign(Bytes data) const {
   }
   sig.resize(len);
   return sig;
+}
+
+namespace {
+
+// The kind a SubjectPublicKeyInfo names, read from its DER before the
+// library sees it: P-256 only by its curve's name.
+std::optional<KeyKind> spki_kind(Bytes spki_der) {
+  auto spki = der::read_single(spki_der);
+  if (!spki || spki->tag != der::tags::sequence) return std::nullopt;
+  der::Reader r(*spki);
+  auto algorithm = r.next(der::tags::sequence);
+  if (!algorithm) return std::nullopt;
+  auto id = der::algorithm_identifier(*algorithm);
+  if (!id) return std::nullopt;
+  if (oids::rsa_encryption.matches(id->oid)) return KeyKind::rsa;
+  if (oids::ec_public_key.matches(id->oid) && id->parameters && der::is_oid(*id->parameters, oids::prime256v1)) {
+    return KeyKind::ec_p256;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+struct PublicKey::Impl {
+  openssl::Ptr<EVP_PKEY> key;
+};
+
+PublicKey::PublicKey(std::unique_ptr<Impl> impl, KeyKind kind, std::uint64_t bits)
+    : impl_(std::move(impl)), kind_(kind), bits_(bits) {}
+PublicKey::~PublicKey() = default;
+PublicKey::PublicKey(PublicKey&&) noexcept = default;
+PublicKey& PublicKey::operator=(PublicKey&&) noexcept = default;
+
+std::optional<PublicKey> PublicKey::from_spki(Bytes spki_der) {
+  const auto kind = spki_kind(spki_der);
+  if (!kind || !fits_int(spki_der.size())) return std::nullopt;
+  const unsigned char* p = spki_der.data();
+  auto impl = std::make_unique<Impl>();
+  impl->key.reset(d2i_PUBKEY(nullptr, &p, static_cast<long>(spki_der.size())));
+  bool ok = impl->key && p == spki_der.data() + spki_der.size();
+  if (ok && *kind == KeyKind::rsa) {
+    ok = EVP_PKEY_is_a(impl->key.get(), "RSA") == 1;
+  } else if (ok) {
+    char group[64] = {};
+    std::size_t group_len = 0;
+    ok = EVP_PKEY_is_a(impl->key.get(), "EC") == 1 &&
+         EVP_PKEY_get_utf8_string_param(impl->key.get(), "group", group, sizeof group, &group_len) == 1 &&
+         std::string_view(group, group_len) == "prime256v1";
+  }
+  const int bits = ok ? EVP_PKEY_get_bits(impl->key.get()) : 0;
+  openssl::clear_errors();
+  if (!ok || bits <= 0) return std::nullopt;
+  return PublicKey(std::move(impl), *kind, static_cast<std::uint64_t>(bits));
+}
+
+bool PublicKey::verify(Bytes data, Bytes signature) const {
+  openssl::Ptr<EVP_MD_CTX> ctx(EVP_MD_CTX_new());
+  const bool ok = ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, impl_->key.get()) == 1 &&
+                  EVP_DigestVerify(ctx.get(), signature.data(), signature.size(), data.data(), data.size()) == 1;
+  openssl::clear_errors();
+  return ok;
 }
 
 std::optional<SecretBytes> pbes2_decrypt(Bytes encrypted_der, Bytes passphrase) {

@@ -1,8 +1,9 @@
 // The cryptographic primitives the signing half uses besides SHA-256
 // (sha256.hpp), behind types that do not show libcrypto: private keys that
-// sign, and PBES2 decryption.
+// sign, public keys that check signatures, and PBES2 decryption.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,34 @@ class SigningKey {
   SigningKey(std::unique_ptr<Impl> impl, KeyKind kind);
   std::unique_ptr<Impl> impl_;
   KeyKind kind_;
+};
+
+// A public key read from a DER SubjectPublicKeyInfo, for checking SHA-256
+// signatures the way `SigningKey` makes them: an rsaEncryption key, or an
+// EC key on the named curve P-256.
+class PublicKey {
+ public:
+  // Nothing for any other algorithm or curve, for curve parameters spelled
+  // out instead of named, and for a key the library refuses.
+  static std::optional<PublicKey> from_spki(Bytes spki_der);
+
+  ~PublicKey();
+  PublicKey(PublicKey&&) noexcept;
+  PublicKey& operator=(PublicKey&&) noexcept;
+
+  KeyKind kind() const { return kind_; }
+  // The modulus size of an RSA key; 256 for P-256.
+  std::uint64_t bits() const { return bits_; }
+  // Whether `signature` is this key's signature over `data`, hashed with
+  // SHA-256: RSA PKCS#1 v1.5, or ECDSA with a DER (r, s) signature.
+  bool verify(Bytes data, Bytes signature) const;
+
+ private:
+  struct Impl;
+  PublicKey(std::unique_ptr<Impl> impl, KeyKind kind, std::uint64_t bits);
+  std::unique_ptr<Impl> impl_;
+  KeyKind kind_;
+  std::uint64_t bits_;
 };
 
 // The plaintext of a PKCS#8 EncryptedPrivateKeyInfo (its whole DER) under a

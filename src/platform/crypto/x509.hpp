@@ -35,4 +35,23 @@ std::expected<CertificateView, der::Error> view(Bytes der);
 // bytes after it: the gate before a certificate is trusted to be one.
 bool library_accepts(Bytes der);
 
+// A time as whole seconds since 1970-01-01 00:00:00 UTC, negative before.
+// UTCTime "YYMMDDHHMMSSZ" (years 50 to 99 are 19xx, the rest 20xx) or
+// GeneralizedTime "YYYYMMDDHHMMSSZ"; any other form (no seconds, a
+// fraction, an offset) is refused.
+std::expected<std::int64_t, der::Error> time(const der::Element& e);
+
+struct Validity {
+  std::int64_t not_before = 0;
+  std::int64_t not_after = 0;
+};
+std::expected<Validity, der::Error> validity(const CertificateView& v);
+
+// The subjectPublicKey BIT STRING of the certificate's SubjectPublicKeyInfo.
+std::expected<der::BitString, der::Error> public_key_bits(const CertificateView& v);
+
+// The cA flag of the first basicConstraints extension: false without one, or
+// when it does not decode.
+bool is_ca(const CertificateView& v);
+
 }  // namespace vornask::platform::crypto::x509

@@ -1,4 +1,5 @@
-// Small classic-xref PDFs built in code. Offsets are recorded as objects are
+// Small classic-xref PDFs built in code, for the tests of the PDF reader,
+// the signer and the verifier. Offsets are recorded as objects are
 // appended, so a hostile variant changes the one piece it is about and the
 // rest of the file stays consistent.
 #pragma once
