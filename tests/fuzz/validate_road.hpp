@@ -3,9 +3,6 @@
 // messages and equal answers twice.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,13 +29,6 @@ inline void validate_twice(const std::optional<std::string>& definitions, std::s
                            const std::optional<std::string>& params) {
   const std::string first = validated(definitions, template_text, params);
   require(validated(definitions, template_text, params) == first, "the same texts give the same diagnostics");
-}
-
-// A file of the source tree, read once by the target that names it.
-inline std::string source_file(std::string_view relative) {
-  std::ifstream in(std::filesystem::path(VORNASK_SOURCE_DIR) / relative, std::ios::binary);
-  require(in.good(), "the fixture file exists");
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 }  // namespace vornask::fuzz

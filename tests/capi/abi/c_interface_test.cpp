@@ -360,7 +360,7 @@ TEST(CInterface, PdfCallChecksInOrder) {
       {"verify anchors over", [](VornaskResult** o) { return verify({any(), 1}, {any(), 65'537}, o); }, 4,
        large_record("anchors", 65'537, 65'536)},
       {"verify passes", [](VornaskResult** o) { return verify({any(), 1}, {any(), 65'536}, o); }, 0,
-       not_built("verify", "verify")},
+       record("anchors", "the trust-anchor file is not PEM text containing `CERTIFICATE` blocks", "verify")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

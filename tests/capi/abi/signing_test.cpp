@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "capi/abi/handle.hpp"
+#include "capi/abi/signing_calls.hpp"
 #include "support/key_fixtures.hpp"
 #include "support/openssl_check.hpp"
 #include "support/temp_dir.hpp"
@@ -23,12 +24,6 @@ namespace {
 using namespace vornask::testing;
 using Bytes = std::vector<uint8_t>;
 
-std::string pdf_fixture(std::string_view name) {
-  std::ifstream in(std::string(VORNASK_TEST_DATA) + "/signing/pdf/" + std::string(name), std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 const std::string& pass() {
   static const std::string p = key_fixture("passphrase.txt");
   return p;
@@ -36,20 +31,6 @@ const std::string& pass() {
 
 const std::string kPdf = pdf_fixture("minimal.pdf");
 constexpr std::string_view kNotPdf = "not a pdf";
-
-int32_t call_sign(std::string_view pdf, std::string_view key, std::string_view cert, std::optional<std::string_view> pw,
-             Handle& h) {
-  return vornask_sign(bytes(pdf), pdf.size(), bytes(key), key.size(), bytes(cert), cert.size(),
-                      pw ? bytes(*pw) : nullptr, pw ? pw->size() : 0, h.out());
-}
-int32_t call_prepare(std::string_view pdf, std::string_view cert, std::string_view alg, Handle& h) {
-  return vornask_sign_prepare(bytes(pdf), pdf.size(), bytes(cert), cert.size(), bytes(alg), alg.size(), h.out());
-}
-int32_t call_complete(std::string_view pdf, std::string_view cert, std::string_view alg, const Bytes& sig, Handle& h) {
-  static const uint8_t none = 0;
-  return vornask_sign_complete(bytes(pdf), pdf.size(), bytes(cert), cert.size(), bytes(alg), alg.size(),
-                               sig.empty() ? &none : sig.data(), sig.size(), h.out());
-}
 
 // A failed call of an operation: status 0 unless said, only the error set.
 void expect_failed(int32_t status, const Handle& h, const std::string& want, int32_t want_status = 0) {
@@ -175,60 +156,6 @@ TEST(TwoStep, TestsItsArgumentsFirst) {
   expect_failed(call_complete(kNotPdf, cert, "ecdsa-p256-sha256", Bytes(70, 1), e), e, not_pdf);
 }
 
-// The record of a prepare call, read back.
-struct Record {
-  std::array<uint64_t, 4> byte_range{};
-  uint64_t capacity = 0;
-  std::string digest;
-  Bytes to_be_signed;
-};
-
-Bytes base64_decode(std::string_view text) {
-  Bytes out(text.size() / 4 * 3);
-  const int n = EVP_DecodeBlock(out.data(), bytes(text), static_cast<int>(text.size()));
-  EXPECT_GE(n, 0);
-  out.resize(static_cast<std::size_t>(n) - (text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0));
-  return out;
-}
-
-std::string base64_encode(const Bytes& data) {
-  std::string out((data.size() + 2) / 3 * 4 + 1, '\0');
-  out.resize(static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(),
-                                                      static_cast<int>(data.size()))));
-  return out;
-}
-
-Record prepared(std::string_view pdf, std::string_view cert, std::string_view alg) {
-  Handle h;
-  EXPECT_EQ(call_prepare(pdf, cert, alg, h), 0);
-  EXPECT_EQ(h.success(), 1u) << h.error();
-  EXPECT_EQ(h.diagnostics(), R"({"items":[]})");
-  EXPECT_EQ(h.error(), "");
-  EXPECT_TRUE(pdf_of(h).empty());
-  const std::string json = h.json();
-  Record r;
-  char digest[64] = {};
-  char tbs[256] = {};
-  const int got = std::sscanf(json.c_str(), R"({"byteRange":[%lu,%lu,%lu,%lu],"capacity":%lu,"digest":"%63[^"]","toBeSigned":"%255[^"]"})",
-                              &r.byte_range[0], &r.byte_range[1], &r.byte_range[2], &r.byte_range[3], &r.capacity,
-                              digest, tbs);
-  EXPECT_EQ(got, 7) << json;
-  EXPECT_TRUE(json.ends_with("\"}")) << json;
-  r.digest = digest;
-  r.to_be_signed = base64_decode(tbs);
-  return r;
-}
-
-// The /ByteRange numbers written in a signed file (its last signature).
-std::array<uint64_t, 4> file_byte_range(const Bytes& file) {
-  const std::string text(file.begin(), file.end());
-  std::array<uint64_t, 4> br{};
-  const std::size_t at = text.rfind("/ByteRange [");
-  EXPECT_NE(at, std::string::npos);
-  EXPECT_EQ(std::sscanf(text.c_str() + at, "/ByteRange [%lu %lu %lu %lu]", &br[0], &br[1], &br[2], &br[3]), 4);
-  return br;
-}
-
 // The signed content (both ranges) and the decoded window of a signed file.
 struct Parts {
   std::string content;
@@ -340,19 +267,6 @@ TEST(Sign, RefusesAContainerLargerThanTheWindow) {
       << error;
   EXPECT_EQ(call_prepare(kPdf, big, "rsa-pkcs1-sha256", b), 0);
   EXPECT_EQ(b.success(), 1u);
-}
-
-// What a command prints (both streams), run on a file written for it.
-std::string run_on(const std::string& command, const Bytes& file) {
-  const TempDir dir;
-  const auto path = dir.write("signed.pdf", std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
-  std::string out;
-  if (FILE* p = ::popen((command + " '" + path.string() + "' 2>&1; echo \"exit=$?\"").c_str(), "r")) {
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
 }
 
 TEST(Sign, ToolsAcceptTheSignedFile) {

@@ -107,6 +107,7 @@ TEST(Pem, FindsBeginLinesAtLineStartsOnly) {
   EXPECT_TRUE(pem::has_begin_line("a\r\n" + text, "RSA PRIVATE KEY"));
   EXPECT_FALSE(pem::has_begin_line("a " + text, "RSA PRIVATE KEY"));
   EXPECT_FALSE(pem::has_begin_line(text, "PRIVATE KEY"));
+  EXPECT_EQ(pem::count_begin_lines(text + "x " + text + text, "RSA PRIVATE KEY"), 2u);
 }
 
 }  // namespace

@@ -99,6 +99,42 @@ TEST(DerReader, ChecksValueForms) {
   EXPECT_EQ(der::integer(*der::read_single(hex("04 01 00"))).error(), der::Error::unexpected_tag);
 }
 
+TEST(DerReader, ReadsBitStringsBooleansAndAlgorithmIdentifiers) {
+  struct Bits {
+    const char* der;
+    int unused;  // -1: refused
+    std::size_t bytes;
+  };
+  for (const Bits& c : {Bits{"03 01 00", 0, 0}, Bits{"03 03 00 AB CD", 0, 2}, Bits{"03 02 07 80", 7, 1},
+                        Bits{"03 02 07 81", -1, 0},  // a padding bit set
+                        Bits{"03 01 07", -1, 0}, Bits{"03 00", -1, 0}, Bits{"03 02 08 00", -1, 0}}) {
+    SCOPED_TRACE(c.der);
+    const ByteVec encoded = hex(c.der);
+    const auto b = der::bit_string(*der::read_single(encoded));
+    EXPECT_EQ(b ? b->unused_bits : -1, c.unused);
+    if (b) {
+      EXPECT_EQ(b->bytes.size(), c.bytes);
+    }
+  }
+  EXPECT_EQ(der::boolean(*der::read_single(hex("01 01 FF"))), true);
+  EXPECT_EQ(der::boolean(*der::read_single(hex("01 01 00"))), false);
+  EXPECT_FALSE(der::boolean(*der::read_single(hex("01 01 01"))));
+
+  const ByteVec sha256 = hex("60 86 48 01 65 03 04 02 01");
+  const ByteVec bare = hex("30 0B 06 09 60 86 48 01 65 03 04 02 01");
+  const auto absent = der::algorithm_identifier(*der::read_single(bare));
+  ASSERT_TRUE(absent);
+  EXPECT_TRUE(std::ranges::equal(absent->oid, sha256));
+  EXPECT_FALSE(absent->parameters);
+  const ByteVec null_parameters = hex("30 0D 06 09 60 86 48 01 65 03 04 02 01 05 00");
+  const auto with_null = der::algorithm_identifier(*der::read_single(null_parameters));
+  ASSERT_TRUE(with_null && with_null->parameters);
+  EXPECT_EQ(with_null->parameters->tag, der::tags::null);
+  for (const char* bad : {"30 0F 06 09 60 86 48 01 65 03 04 02 01 05 00 05 00", "30 02 05 00", "31 00"}) {
+    EXPECT_FALSE(der::algorithm_identifier(*der::read_single(hex(bad)))) << bad;
+  }
+}
+
 TEST(DerOid, EncodesAtCompileTimeAndPrints) {
   constexpr der::Oid sha256{"2.16.840.1.101.3.4.2.1"};
   EXPECT_EQ(ByteVec(sha256.bytes().begin(), sha256.bytes().end()), hex("60 86 48 01 65 03 04 02 01"));

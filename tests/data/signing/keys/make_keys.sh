@@ -138,6 +138,8 @@ dated() {
 }
 dated leaf-expired 20200101000000Z 20210101000000Z 1103
 dated leaf-future 20990101000000Z 21000101000000Z 1104
+# Valid since before 1970: its notBefore is a negative time.
+dated leaf-since-1950 19500101000000Z 21000101000000Z 1105
 
 # A small self-signed P-256 certificate without extensions: many of them
 # fit in one trust-anchor file.
