@@ -110,7 +110,8 @@ TEST(X509Time, ReadsWholeSecondsInUtc) {
 }
 
 TEST(X509View, ReadsValidityKeyBitsAndTheCaFlag) {
-  const auto since_1950 = crypto::x509::view(der_of("leaf-since-1950.pem"));
+  const ByteVec old_leaf = der_of("leaf-since-1950.pem");
+  const auto since_1950 = crypto::x509::view(old_leaf);
   ASSERT_TRUE(since_1950);
   const auto validity = crypto::x509::validity(*since_1950);
   ASSERT_TRUE(validity);
