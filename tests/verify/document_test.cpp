@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/crypto/sha256.hpp"
+#include "support/openssl_check.hpp"
 #include "verify/fixtures.hpp"
 #include "verify/verify.hpp"
 
@@ -168,30 +170,38 @@ TEST(VerifyDocument, CoverageAndSignatureJudgeTheByteRangeApart) {
   EXPECT_EQ(range::covered_bytes(bytes_of(std::string_view("abcdef")), {1, 2, 4, 2}), vec("bcef"));
 }
 
-TEST(VerifyDocument, AWrongSignatureOrKeyDoesNotCheckOut) {
+TEST(VerifyDocument, ChecksTheSignatureWithKeysOfTheAcceptedKindsAndSizes) {
   const std::string wrong = "the signature does not check out against the certificate's public key";
-  struct Case {
-    const char* name;
-    std::function<ByteVec(const std::string&)> make;
-    std::string want;
-  };
-  auto shaped = [](std::string_view cert, bool ecdsa, ByteVec signature) {
+  // A container in the signer's shape over the signed ranges, its
+  // signature made by libcrypto with `key` (or given).
+  auto shaped = [](std::string_view cert, bool ecdsa, std::string_view key, ByteVec signature = {}) {
     return [=](const std::string& content) {
       const auto d = crypto::sha256(bytes_of(content));
       ContainerParts parts = signer_shape(der_of(cert), ByteVec(d.begin(), d.end()), ecdsa);
-      parts.signers[0].signature = signature;
+      const ByteVec attrs = tlv(der::tags::set, cat(*parts.signers[0].signed_attrs));
+      parts.signers[0].signature = key.empty() ? signature : vornask::testing::outside_signature(key, attrs);
       return parts.encode();
     };
   };
+  struct Case {
+    const char* name;
+    std::function<ByteVec(const std::string&)> make;
+    std::string want;  // the signature check
+  };
   const Case cases[] = {
-      {"RSA, garbage", shaped("leaf-rsa2048.pem", false, ByteVec(256, 0x5A)), wrong},
-      {"ECDSA, garbage", shaped("leaf-p256.pem", true, ByteVec(70, 0x30)), wrong},
+      {"RSA 2048", shaped("leaf-rsa2048.pem", false, "rsa2048.pem"), "passed"},
+      {"RSA 2046: below the floor", shaped("leaf-rsa2046.pem", false, "rsa2046.pem"), wrong},
+      {"RSA 4097: past what the signer takes", shaped("leaf-rsa4097.pem", false, "rsa4097.pem"), "passed"},
+      {"RSA 8193: above the ceiling", shaped("leaf-rsa8193.pem", false, "rsa8193.pem"), wrong},
+      {"RSA, garbage", shaped("leaf-rsa2048.pem", false, "", ByteVec(256, 0x5A)), wrong},
+      {"ECDSA, garbage", shaped("leaf-p256.pem", true, "", ByteVec(70, 0x30)), wrong},
       // The algorithm the container names must be the key's.
-      {"an ECDSA container over an RSA key", shaped("leaf-rsa2048.pem", true, ByteVec(70, 0x30)), wrong},
+      {"an ECDSA container over an RSA key", shaped("leaf-rsa2048.pem", true, "rsa2048.pem"), wrong},
+      {"an RSA container over a P-256 key", shaped("leaf-p256.pem", false, "p256.pem"), wrong},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(checks_of(file_with(c.make), anchors({"ca.pem"})), wrong + " | passed | passed | passed");
+    EXPECT_EQ(checks_of(file_with(c.make), anchors({"ca.pem"})), c.want + " | passed | passed | passed");
   }
 }
 

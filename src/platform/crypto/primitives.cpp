@@ -28,6 +28,14 @@ namespace {
 
 bool fits_int(std::size_t n) { return n <= static_cast<std::size_t>(INT_MAX); }
 
+bool on_p256(EVP_PKEY* key) {
+  char group[64] = {};
+  std::size_t group_len = 0;
+  return EVP_PKEY_is_a(key, "EC") == 1 &&
+         EVP_PKEY_get_utf8_string_param(key, "group", group, sizeof group, &group_len) == 1 &&
+         std::string_view(group, group_len) == "prime256v1";
+}
+
 }  // namespace
 
 struct SigningKey::Impl {
@@ -58,11 +66,7 @@ std::optional<SigningKey> SigningKey::from_pkcs8(Bytes der, KeyKind expected) {
   if (expected == KeyKind::rsa) {
     ok = EVP_PKEY_is_a(key, "RSA") == 1;
   } else {
-    char group[64] = {};
-    std::size_t group_len = 0;
-    ok = EVP_PKEY_is_a(key, "EC") == 1 &&
-         EVP_PKEY_get_utf8_string_param(key, "group", group, sizeof group, &group_len) == 1 &&
-         std::string_view(group, group_len) == "prime256v1";
+    ok = on_p256(key);
   }
   openssl::clear_errors();
   if (!ok) return std::nullopt;
@@ -127,11 +131,7 @@ std::optional<PublicKey> PublicKey::from_spki(Bytes spki_der) {
   if (ok && *kind == KeyKind::rsa) {
     ok = EVP_PKEY_is_a(impl->key.get(), "RSA") == 1;
   } else if (ok) {
-    char group[64] = {};
-    std::size_t group_len = 0;
-    ok = EVP_PKEY_is_a(impl->key.get(), "EC") == 1 &&
-         EVP_PKEY_get_utf8_string_param(impl->key.get(), "group", group, sizeof group, &group_len) == 1 &&
-         std::string_view(group, group_len) == "prime256v1";
+    ok = on_p256(impl->key.get());
   }
   const int bits = ok ? EVP_PKEY_get_bits(impl->key.get()) : 0;
   openssl::clear_errors();

@@ -114,6 +114,14 @@ missing intermediate-ca-key.pem &&
 issue intermediate-ca intermediate-ca-key.pem 4100 "$tmp/ca.ext"
 issue leaf-via-intermediate rsa2048.pem 4101 "$tmp/leaf.ext" intermediate-ca
 
+# Leaves on RSA keys around the sizes verification accepts (2,047 to
+# 8,192 bits): one below, one past what the signer takes, one above.
+missing rsa8193.pem &&
+  openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:8193 -pkeyopt rsa_keygen_primes:3 -out rsa8193.pem
+issue leaf-rsa2046 rsa2046.pem 4103
+issue leaf-rsa4097 rsa4097.pem 4104
+issue leaf-rsa8193 rsa8193.pem 4105
+
 # A certificate issued by a leaf, which is no CA: the P-256 leaf's key
 # signs a certificate for the RSA 2048 key.
 cp p256.pem "$tmp/leaf-p256-key.pem"
