@@ -90,8 +90,8 @@ CheckOutcome signature_check(Bytes file, const std::array<std::uint64_t, 4>& byt
 
 bool same_der(const Certificate& a, const Certificate& b) { return std::ranges::equal(a.der(), b.der()); }
 
-// Whether the time lies before notBefore or after notAfter; certificate
-// times before 1970 are negative.
+// One certificate's validity at the time, both ends included. Certificate
+// times before 1970 are negative and compare as such.
 CheckOutcome validity_at(const Certificate& c, std::uint64_t time) {
   constexpr auto max = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
   const bool before = c.not_before() > 0 && time < static_cast<std::uint64_t>(c.not_before());

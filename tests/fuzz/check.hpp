@@ -7,9 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,13 +27,6 @@ namespace vornask::fuzz {
 
 inline void require(bool holds, std::string_view what) {
   if (!holds) broken(what);
-}
-
-// A file of the source tree, read once by the target that names it.
-inline std::string source_file(std::string_view relative) {
-  std::ifstream in(std::filesystem::path(VORNASK_SOURCE_DIR) / relative, std::ios::binary);
-  require(in.good(), "the fixture file exists");
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 inline std::string_view as_text(const std::uint8_t* data, std::size_t size) {

@@ -9,6 +9,7 @@
 
 #include "check.hpp"
 #include "platform/json/json.hpp"
+#include "source_file.hpp"
 #include "verify/verify.hpp"
 
 namespace {

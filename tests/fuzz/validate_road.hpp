@@ -10,6 +10,7 @@
 #include "check.hpp"
 #include "diagnostics/json.hpp"
 #include "pipeline/sources.hpp"
+#include "source_file.hpp"
 
 namespace vornask::fuzz {
 
