@@ -33,6 +33,13 @@ inline std::string_view as_text(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
+// Gives `run` the same input twice and requires the same answer, as text.
+template <class Input, class Run>
+void same_answer_twice(const Input& input, Run run) {
+  const std::string first = run(input);
+  require(run(input) == first, "the same bytes give the same answers");
+}
+
 // A display text: valid UTF-8 on one line.
 inline void require_line(std::string_view text, std::string_view what) {
   require(platform::utf8::is_valid(text), what);

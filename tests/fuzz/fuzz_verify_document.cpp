@@ -47,8 +47,6 @@ std::string run(const Bytes input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const Bytes input(data, size);
-  const std::string first = run(input);
-  require(run(input) == first, "the same bytes give the same answers");
+  vornask::fuzz::same_answer_twice(Bytes(data, size), run);
   return 0;
 }
