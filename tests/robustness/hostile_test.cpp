@@ -36,6 +36,7 @@
 #include "pipeline/sources.hpp"
 #include "platform/json/json.hpp"
 #include "signing/document.hpp"
+#include "support/pdf_builder.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vornask::robustness {
@@ -69,15 +70,47 @@ std::string request_of(std::size_t size) {
 
 // --- entries, each answering with one text ---
 
-// The C interface's validate, held to the fuzz targets' invariants: the
-// status, then the error record.
-std::string request(const std::string& bytes) {
+const std::uint8_t* data_of(const std::string& text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
+
+// A C call's answer held to the fuzz targets' invariants: the status, then
+// the error record.
+template <class Call>
+std::string c_answer(Call call) {
   VornaskResult* handle = nullptr;
-  const std::int32_t status =
-      vornask_validate(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &handle);
+  const std::int32_t status = call(&handle);
   const fuzz::CallResult r = fuzz::collect(status, handle);
   fuzz::check_call(r);
   return "status " + std::to_string(r.status) + " " + r.error;
+}
+
+// The C interface's validate.
+std::string request(const std::string& bytes) {
+  return c_answer([&](VornaskResult** out) { return vornask_validate(data_of(bytes), bytes.size(), out); });
+}
+
+// The C interface's verify, the test CA as the one anchor.
+std::string verified(const std::string& pdf) {
+  std::ifstream in(fs::path(VORNASK_TEST_DATA) / "signing/keys/ca.pem", std::ios::binary);
+  const std::string anchors{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_FALSE(anchors.empty());
+  return c_answer([&](VornaskResult** out) {
+    return vornask_verify(data_of(pdf), pdf.size(), data_of(anchors), anchors.size(), out);
+  });
+}
+
+// A one-page document whose one signature field holds a /Contents string
+// of `digits` zeros.
+std::string signed_with_contents(std::size_t digits) {
+  signing::testing::PdfBuilder b;
+  b.object(1, "<</Type /Catalog/Pages 2 0 R/AcroForm 4 0 R>>")
+      .object(2, "<</Type /Pages/Kids [3 0 R]/Count 1>>")
+      .object(3, "<</Type /Page/Parent 2 0 R/MediaBox [0 0 612 792]>>")
+      .object(4, "<</Fields [5 0 R]>>")
+      .object(5, "<</FT /Sig/V 6 0 R>>")
+      .object(6, "<</Type /Sig/SubFilter /adbe.pkcs7.detached/ByteRange [0 1 2 3]/Contents <" +
+                     std::string(digits, '0') + ">>>");
+  b.section("/Size 7/Root 1 0 R");
+  return b.finish();
 }
 
 // The validate road: each diagnostic as "code: message", with its path.
@@ -230,6 +263,10 @@ std::string items_path(int levels) {
   return path;
 }
 
+std::string verify_document_error(const std::string& message) {
+  return R"(status 0 {"kind":"document","message":")" + message + R"(","step":"verify"})";
+}
+
 const std::string invalid_id_tail = "` contains invalid characters (allowed: letters, digits, `-`, `_`)";
 
 const std::vector<Row>& rows() {
@@ -372,6 +409,16 @@ const std::vector<Row>& rows() {
        "limit exceeded while reading the document: cross-reference sections in the /Prev chain (cap 32)"},
       {"pdf_billion_entries", [] { return pdf(hostile("xref-billion-entries.pdf")); },
        "limit exceeded while reading the document: cross-reference entries (cap 1048576)"},
+      // The same files, and a window too big to read, through verify
+      {"verify_prev_loop", [] { return verified(hostile("prev-loop.pdf")); },
+       verify_document_error("malformed PDF at byte offset 173: a cross-reference chain that points back at itself")},
+      {"verify_33_sections", [] { return verified(hostile("prev-33-sections.pdf")); },
+       verify_document_error(
+           "limit exceeded while reading the document: cross-reference sections in the /Prev chain (cap 32)")},
+      {"verify_billion_entries", [] { return verified(hostile("xref-billion-entries.pdf")); },
+       verify_document_error("limit exceeded while reading the document: cross-reference entries (cap 1048576)")},
+      {"verify_10_mb_contents", [] { return verified(signed_with_contents(10'000'000)); },
+       verify_document_error("limit exceeded while reading the signature: bytes in the signature window (cap 65536)")},
   };
   return table;
 }
