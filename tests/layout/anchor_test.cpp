@@ -139,3 +139,60 @@ TEST(Anchors, GlyphBandOfColumnsAndOfBoxesWithoutText) {
 
 }  // namespace
 }  // namespace vornask::layout
+
+namespace vornask::layout {
+namespace {
+
+using testing::lay_out;
+
+assemble::LayoutResult anchored(std::string items) {
+  Fixture f({.template_yaml = "sections:\n  body:\n    type: flow\n    items:\n" + items});
+  return lay_out(f);
+}
+
+TEST(AnchoredItems, DrawnLastOnTheTargetsPage) {
+  const auto r = anchored(
+      "      - {type: rect, box: {w: 10, h: 785}}\n"
+      "      - {type: line, id: l, from: {x: 0, y: 0}, to: {item: box1, edge: right}}\n"
+      "      - {type: ellipse, id: e, anchor: box1}\n"
+      "      - {type: rect, id: box1, box: {x: 50, w: 100, h: 10}}\n");
+  EXPECT_TRUE(r.diagnostics.items.empty()) << ::testing::PrintToString(texts(r.diagnostics));
+  ASSERT_EQ(r.document.pages.size(), 2u);
+  const auto& page = r.document.pages[1];
+  ASSERT_EQ(page.items.size(), 3u);  // the rect, then the line and the ellipse
+  EXPECT_EQ(std::get<LineShape>(page.items[1].v),
+            (LineShape{.x1 = 25, .y1 = 25, .x2 = 175, .y2 = 30, .width = 1}));
+  EXPECT_EQ(std::get<PathShape>(page.items[2].v).cmds, ellipse_cmds(BoxRect{71, 21, 108, 18}));
+  const auto& boxes = r.boxes.pages[1];
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[1].path, "sections.body.items[1]");
+  EXPECT_EQ(boxes[2].border, (BoxRect{71, 21, 108, 18}));
+  EXPECT_EQ(boxes[2].id, "e");
+}
+
+TEST(AnchoredItems, FaultsThroughTheEntry) {
+  const auto r = anchored(
+      "      - {type: rect, id: a, box: {w: 10, h: 10}}\n"
+      "      - {type: rect, id: twice, box: {w: 10, h: 10}}\n"
+      "      - {type: rect, id: twice, box: {w: 10, h: 10}}\n"
+      "      - {type: rect, box: {w: 10, h: 770}}\n"
+      "      - {type: rect, id: b, box: {w: 10, h: 10}}\n"
+      "      - {type: line, from: {item: a}, to: {item: b}}\n"
+      "      - {type: ellipse, anchor: nobody}\n"
+      "      - {type: line, from: {item: twice}, to: {item: twice, edge: bottom}}\n");
+  EXPECT_EQ(texts(r.diagnostics),
+            (std::vector<std::string>{
+                "anchor_cross_page: the anchored endpoints land on different pages; the line is not drawn (at "
+                "sections.body.items[5])",
+                "anchor_unknown_target: no item has `id: nobody`; the anchored item is not drawn (at "
+                "sections.body.items[6])",
+                "anchor_ambiguous_target: `id: twice` is placed more than once on this page; the anchored item uses "
+                "the first placement (at sections.body.items[7])",
+            }));
+  ASSERT_EQ(r.document.pages.size(), 2u);
+  ASSERT_EQ(r.document.pages[0].items.size(), 4u);
+  EXPECT_EQ(std::get<LineShape>(r.document.pages[0].items[3].v).y2, 45);  // the first "twice"
+}
+
+}  // namespace
+}  // namespace vornask::layout

@@ -94,4 +94,12 @@ std::string page_json(std::span<const Atom> atoms) {
 
 std::string page_json(const Atom& atom) { return page_json(std::span<const Atom>(&atom, 1)); }
 
+assemble::LayoutResult lay_out(const Fixture& f) {
+  return assemble::layout(LayoutInput{f.template_, f.params, f.lang, f.fonts, nullptr, f.assets});
+}
+
+std::string layout_json(const assemble::LayoutResult& laid) {
+  return vornask::testing::without_engine(authoring::inspect::inspect_json(laid.document, laid.boxes, laid.margins));
+}
+
 }  // namespace vornask::layout::testing

@@ -8,6 +8,7 @@
 
 #include "image/asset.hpp"
 #include "layout/engine/ctx.hpp"
+#include "layout/engine/entry.hpp"
 #include "model/template.hpp"
 #include "parse/params.hpp"
 #include "text/store.hpp"
@@ -57,5 +58,10 @@ std::vector<std::string> texts(const Diagnostics& d);
 // by the heights of those before it; no page margins.
 std::string page_json(std::span<const Atom> atoms);
 std::string page_json(const Atom& atom);
+
+// The fixture's inputs laid out through the layout entry.
+assemble::LayoutResult lay_out(const Fixture& f);
+// The inspection JSON of a layout, without the engine information.
+std::string layout_json(const assemble::LayoutResult& laid);
 
 }  // namespace vornask::layout::testing

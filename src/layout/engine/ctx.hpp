@@ -268,6 +268,11 @@ struct Ctx {
   Atom defer(PendingKind kind, std::optional<std::string> id);
   void drain_anchors(std::vector<PageBuild>& pages, const Region& page_region, double top_margin);
 
+  // --- repeats (engine/): imposition grids and stacked cards of a flow body ---
+
+  void place_repeat(const model::RepeatItem& item, const Region& flow_region, FlowLayouter& flow);
+  void place_repeat_flow(const model::RepeatFlowItem& item, const Region& flow_region, FlowLayouter& flow);
+
   // --- tables (engine/, table/) ---
 
   // The grid and frame from the table's own styles only (never inherited).

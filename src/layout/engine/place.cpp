@@ -54,9 +54,17 @@ void move(LayoutItem& item, double dx, double dy) {
       item.v);
 }
 
+}  // namespace
+
+void move_items(std::span<LayoutItem> items, double dx, double dy) {
+  for (LayoutItem& item : items) move(item, dx, dy);
+}
+
+namespace {
+
 std::vector<LayoutItem> moved(std::span<const LayoutItem> items, double dx, double dy) {
   std::vector<LayoutItem> out(items.begin(), items.end());
-  for (LayoutItem& item : out) move(item, dx, dy);
+  move_items(out, dx, dy);
   return out;
 }
 

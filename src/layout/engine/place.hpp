@@ -16,6 +16,8 @@ namespace vornask::layout {
 // lines, images, every point of every path, a clip with all it holds.
 std::vector<LayoutItem> translate(std::span<const LayoutItem> items, double dy);
 std::vector<LayoutItem> translate_x(std::span<const LayoutItem> items, double dx);
+// The same moves done in place, by dx right and dy down.
+void move_items(std::span<LayoutItem> items, double dx, double dy);
 
 // The atom unchanged when both margins are exactly 0; else its items and
 // entries moved down by `top` and its height max(0, top + height + bottom)
