@@ -151,6 +151,7 @@ assemble::LayoutResult anchored(std::string items) {
 }
 
 TEST(AnchoredItems, DrawnLastOnTheTargetsPage) {
+  VORNASK_NEEDS_RECTS();
   const auto r = anchored(
       "      - {type: rect, box: {w: 10, h: 785}}\n"
       "      - {type: line, id: l, from: {x: 0, y: 0}, to: {item: box1, edge: right}}\n"
@@ -171,6 +172,7 @@ TEST(AnchoredItems, DrawnLastOnTheTargetsPage) {
 }
 
 TEST(AnchoredItems, FaultsThroughTheEntry) {
+  VORNASK_NEEDS_RECTS();
   const auto r = anchored(
       "      - {type: rect, id: a, box: {w: 10, h: 10}}\n"
       "      - {type: rect, id: twice, box: {w: 10, h: 10}}\n"

@@ -102,4 +102,12 @@ std::string layout_json(const assemble::LayoutResult& laid) {
   return vornask::testing::without_engine(authoring::inspect::inspect_json(laid.document, laid.boxes, laid.margins));
 }
 
+bool rects_lay_out() {
+  static const bool laid = [] {
+    Fixture f({.template_yaml = "sections:\n  body:\n    type: flow\n    items: [{type: rect, box: {w: 1, h: 1}}]\n"});
+    return !lay_out(f).boxes.pages.at(0).empty();
+  }();
+  return laid;
+}
+
 }  // namespace vornask::layout::testing

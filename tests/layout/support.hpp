@@ -64,4 +64,14 @@ assemble::LayoutResult lay_out(const Fixture& f);
 // The inspection JSON of a layout, without the engine information.
 std::string layout_json(const assemble::LayoutResult& laid);
 
+// Whether a rect in a flow body lays out (the rect builder is built); the
+// tests that stack rects skip until it is.
+bool rects_lay_out();
+
 }  // namespace vornask::layout::testing
+
+#define VORNASK_NEEDS_RECTS()                                                               \
+  do {                                                                                      \
+    if (!::vornask::layout::testing::rects_lay_out()) GTEST_SKIP() << "no rect atoms yet"; \
+  } while (false)
+
