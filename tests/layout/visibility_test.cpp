@@ -21,7 +21,7 @@ struct Shown {
 Shown shown(std::string body_items, std::string params = "{}") {
   Fixture f({.template_yaml = "sections:\n  body:\n    type: flow\n    items:\n" + body_items, .params_json = params});
   const auto r = lay_out(f);
-  Shown out{.pages = r.document.pages.size(), .drawn = r.document.pages[0].items.size(), .warnings = texts(r.diagnostics)};
+  Shown out{.pages = r.document.pages.size(), .boxes = {}, .drawn = r.document.pages[0].items.size(), .warnings = texts(r.diagnostics)};
   for (const auto& b : r.boxes.pages[0]) out.boxes.emplace_back(b.path, b.border.y, b.hidden);
   return out;
 }
