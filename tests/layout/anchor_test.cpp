@@ -143,12 +143,7 @@ TEST(Anchors, GlyphBandOfColumnsAndOfBoxesWithoutText) {
 namespace vornask::layout {
 namespace {
 
-using testing::lay_out;
-
-assemble::LayoutResult anchored(std::string items) {
-  Fixture f({.template_yaml = "sections:\n  body:\n    type: flow\n    items:\n" + items});
-  return lay_out(f);
-}
+assemble::LayoutResult anchored(std::string items) { return testing::lay_out_body("flow", items); }
 
 TEST(AnchoredItems, DrawnLastOnTheTargetsPage) {
   VORNASK_NEEDS_RECTS();

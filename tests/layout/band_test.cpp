@@ -80,10 +80,7 @@ TEST(Bands, ItemsSitAtTheirOwnYAndBlankOnesAreHidden) {
   EXPECT_EQ(r.document.pages[2].items.size(), 2u);
 }
 
-assemble::LayoutResult absolute(std::string items) {
-  Fixture f({.template_yaml = "sections:\n  body:\n    type: absolute\n    items:\n" + items});
-  return lay_out(f);
-}
+assemble::LayoutResult absolute(std::string items) { return testing::lay_out_body("absolute", items); }
 
 TEST(AbsoluteBody, OnePageOfItemsAtTheirOwnPositions) {
   VORNASK_NEEDS_RECTS();

@@ -98,14 +98,19 @@ assemble::LayoutResult lay_out(const Fixture& f) {
   return assemble::layout(LayoutInput{f.template_, f.params, f.lang, f.fonts, nullptr, f.assets});
 }
 
+assemble::LayoutResult lay_out_body(std::string_view type, const std::string& items, std::string params) {
+  Fixture f({.template_yaml = "sections:\n  body:\n    type: " + std::string(type) + "\n    items:\n" + items,
+             .params_json = std::move(params)});
+  return lay_out(f);
+}
+
 std::string layout_json(const assemble::LayoutResult& laid) {
   return vornask::testing::without_engine(authoring::inspect::inspect_json(laid.document, laid.boxes, laid.margins));
 }
 
 bool rects_lay_out() {
   static const bool laid = [] {
-    Fixture f({.template_yaml = "sections:\n  body:\n    type: flow\n    items: [{type: rect, box: {w: 1, h: 1}}]\n"});
-    return !lay_out(f).boxes.pages.at(0).empty();
+    return !lay_out_body("flow", "      - {type: rect, box: {w: 1, h: 1}}\n").boxes.pages.at(0).empty();
   }();
   return laid;
 }

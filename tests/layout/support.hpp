@@ -61,6 +61,9 @@ std::string page_json(const Atom& atom);
 
 // The fixture's inputs laid out through the layout entry.
 assemble::LayoutResult lay_out(const Fixture& f);
+// A body of the given type ("flow" or "absolute") holding the items (YAML
+// sequence entries, each "      - {...}\n"), laid out through the entry.
+assemble::LayoutResult lay_out_body(std::string_view type, const std::string& items, std::string params = "{}");
 // The inspection JSON of a layout, without the engine information.
 std::string layout_json(const assemble::LayoutResult& laid);
 

@@ -7,8 +7,6 @@
 namespace vornask::layout {
 namespace {
 
-using testing::Fixture;
-using testing::lay_out;
 using testing::texts;
 
 struct Shown {
@@ -19,8 +17,7 @@ struct Shown {
 };
 
 Shown shown(std::string body_items, std::string params = "{}") {
-  Fixture f({.template_yaml = "sections:\n  body:\n    type: flow\n    items:\n" + body_items, .params_json = params});
-  const auto r = lay_out(f);
+  const auto r = testing::lay_out_body("flow", body_items, params);
   Shown out{.pages = r.document.pages.size(), .boxes = {}, .drawn = r.document.pages[0].items.size(), .warnings = texts(r.diagnostics)};
   for (const auto& b : r.boxes.pages[0]) out.boxes.emplace_back(b.path, b.border.y, b.hidden);
   return out;
