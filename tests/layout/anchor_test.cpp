@@ -148,10 +148,10 @@ assemble::LayoutResult anchored(std::string items) { return testing::lay_out_bod
 TEST(AnchoredItems, DrawnLastOnTheTargetsPage) {
   VORNASK_NEEDS_RECTS();
   const auto r = anchored(
-      "      - {type: rect, box: {w: 10, h: 785}}\n"
+      "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {w: 10, h: 785}}\n"
       "      - {type: line, id: l, from: {x: 0, y: 0}, to: {item: box1, edge: right}}\n"
       "      - {type: ellipse, id: e, anchor: box1}\n"
-      "      - {type: rect, id: box1, box: {x: 50, w: 100, h: 10}}\n");
+      "      - {type: rect, style: {backgroundColor: '#cccccc'}, id: box1, box: {x: 50, w: 100, h: 10}}\n");
   EXPECT_TRUE(r.diagnostics.items.empty()) << ::testing::PrintToString(texts(r.diagnostics));
   ASSERT_EQ(r.document.pages.size(), 2u);
   const auto& page = r.document.pages[1];
@@ -169,11 +169,11 @@ TEST(AnchoredItems, DrawnLastOnTheTargetsPage) {
 TEST(AnchoredItems, FaultsThroughTheEntry) {
   VORNASK_NEEDS_RECTS();
   const auto r = anchored(
-      "      - {type: rect, id: a, box: {w: 10, h: 10}}\n"
-      "      - {type: rect, id: twice, box: {w: 10, h: 10}}\n"
-      "      - {type: rect, id: twice, box: {w: 10, h: 10}}\n"
-      "      - {type: rect, box: {w: 10, h: 770}}\n"
-      "      - {type: rect, id: b, box: {w: 10, h: 10}}\n"
+      "      - {type: rect, style: {backgroundColor: '#cccccc'}, id: a, box: {w: 10, h: 10}}\n"
+      "      - {type: rect, style: {backgroundColor: '#cccccc'}, id: twice, box: {w: 10, h: 10}}\n"
+      "      - {type: rect, style: {backgroundColor: '#cccccc'}, id: twice, box: {w: 10, h: 10}}\n"
+      "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {w: 10, h: 770}}\n"
+      "      - {type: rect, style: {backgroundColor: '#cccccc'}, id: b, box: {w: 10, h: 10}}\n"
       "      - {type: line, from: {item: a}, to: {item: b}}\n"
       "      - {type: ellipse, anchor: nobody}\n"
       "      - {type: line, from: {item: twice}, to: {item: twice, edge: bottom}}\n");

@@ -14,9 +14,9 @@ using testing::texts;
 assemble::LayoutResult three_pages(std::string bands) {
   Fixture f({.template_yaml = "sections:\n" + bands +
                               "  body:\n    type: flow\n    items:\n"
-                              "      - {type: rect, box: {w: 10, h: 700}}\n"
-                              "      - {type: rect, box: {w: 10, h: 700}}\n"
-                              "      - {type: rect, box: {w: 10, h: 700}}\n"});
+                              "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {w: 10, h: 700}}\n"
+                              "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {w: 10, h: 700}}\n"
+                              "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {w: 10, h: 700}}\n"});
   return lay_out(f);
 }
 
@@ -40,7 +40,7 @@ TEST(Bands, RepeatChoosesThePages) {
       {"repeat: last_page, ", {0, 0, 1}},
   };
   for (const auto& [repeat, want] : cases) {
-    const auto r = three_pages("  footer: {" + repeat + "items: [{type: rect, box: {y: 780, w: 10, h: 10}}]}\n");
+    const auto r = three_pages("  footer: {" + repeat + "items: [{type: rect, style: {backgroundColor: '#cccccc'}, box: {y: 780, w: 10, h: 10}}]}\n");
     EXPECT_EQ(footer_entries(r), want) << repeat;
     EXPECT_EQ(r.boxes.pages[0].back().path, want[0] ? "sections.footer.items[0]" : "sections.body.items[0]");
   }
@@ -50,7 +50,7 @@ TEST(Bands, MisplacedKindsWarnOncePerItemPath) {
   VORNASK_NEEDS_RECTS();
   const auto r = three_pages(
       "  header:\n    items:\n"
-      "      - {type: rect, box: {w: 1, h: 1}, visible: {key: gone, collapse: true}}\n"
+      "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {w: 1, h: 1}, visible: {key: gone, collapse: true}}\n"
       "      - {type: repeat, data: {key: rows}, cell: {items: []}}\n"
       "      - {type: repeat_flow, data: {key: rows}, item: {items: []}}\n"
       "      - {type: page_break}\n");
@@ -69,8 +69,8 @@ TEST(Bands, ItemsSitAtTheirOwnYAndBlankOnesAreHidden) {
   VORNASK_NEEDS_RECTS();
   const auto r = three_pages(
       "  header:\n    height: 5\n    items:\n"
-      "      - {type: rect, box: {y: -20, w: 10, h: 30}}\n"
-      "      - {type: rect, box: {w: 10, h: 10}, visible: {key: gone}}\n");
+      "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {y: -20, w: 10, h: 30}}\n"
+      "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {w: 10, h: 10}, visible: {key: gone}}\n");
   ASSERT_EQ(r.boxes.pages[2].size(), 3u);
   const auto& page = r.boxes.pages[2];
   EXPECT_EQ(page[0].border.y, 5);  // into the top margin
@@ -85,14 +85,14 @@ assemble::LayoutResult absolute(std::string items) { return testing::lay_out_bod
 TEST(AbsoluteBody, OnePageOfItemsAtTheirOwnPositions) {
   VORNASK_NEEDS_RECTS();
   const auto r = absolute(
-      "      - {type: rect, box: {x: 10, y: 700, w: 10, h: 500}}\n"
-      "      - {type: rect, box: {y: 10%, w: 10, h: 10}}\n"
+      "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {x: 10, y: 700, w: 10, h: 500}}\n"
+      "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {y: 10%, w: 10, h: 10}}\n"
       "      - {type: page_break}\n"
       "      - {type: repeat, data: {key: rows}, cell: {items: []}}\n"
       "      - {type: repeat_flow, data: {key: rows}, item: {items: []}}\n"
       "      - {type: page_number}\n"
-      "      - {type: rect, box: {w: 10, h: 10}, visible: {key: gone}}\n"
-      "      - {type: rect, box: {w: 10, h: 10}, visible: {key: gone, collapse: true}}\n");
+      "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {w: 10, h: 10}, visible: {key: gone}}\n"
+      "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {w: 10, h: 10}, visible: {key: gone, collapse: true}}\n");
   ASSERT_EQ(r.document.pages.size(), 1u);
   EXPECT_EQ(texts(r.diagnostics),
             (std::vector<std::string>{
@@ -118,7 +118,7 @@ TEST(AbsoluteBody, SheetOverflowPastThePaper) {
   VORNASK_NEEDS_RECTS();
   // The margin box starts at 25 and the sheet ends at 595.28.
   for (const auto& [w, warns] : std::vector<std::pair<std::string, bool>>{{"570.33", false}, {"570.34", true}}) {
-    const auto r = absolute("      - {type: rect, box: {w: " + w + ", h: 10}}\n");
+    const auto r = absolute("      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {w: " + w + ", h: 10}}\n");
     ASSERT_EQ(r.diagnostics.items.size(), warns ? 1u : 0u) << w;
     if (warns) {
       EXPECT_EQ(texts(r.diagnostics)[0],

@@ -106,9 +106,9 @@ TEST(Entry, HeaderBodyFooterInPaintOrderMovedDownByTheTopMargin) {
   VORNASK_NEEDS_RECTS();
   const auto r = laid(R"(page: {margin: {top: 20, right: 0, bottom: 0, left: 0}}
 sections:
-  header: {items: [{type: rect, box: {w: 10, h: 10}}]}
-  body: {type: flow, items: [{type: rect, box: {w: 10, h: 700}}, {type: rect, box: {w: 10, h: 700}}]}
-  footer: {items: [{type: rect, box: {y: 800, w: 10, h: 10}}]}
+  header: {items: [{type: rect, style: {backgroundColor: '#cccccc'}, box: {w: 10, h: 10}}]}
+  body: {type: flow, items: [{type: rect, style: {backgroundColor: '#cccccc'}, box: {w: 10, h: 700}}, {type: rect, style: {backgroundColor: '#cccccc'}, box: {w: 10, h: 700}}]}
+  footer: {items: [{type: rect, style: {backgroundColor: '#cccccc'}, box: {y: 800, w: 10, h: 10}}]}
 )");
   ASSERT_EQ(r.document.pages.size(), 2u);
   for (std::size_t p = 0; p < 2; ++p) {

@@ -23,11 +23,11 @@ Shown shown(std::string body_items, std::string params = "{}") {
   return out;
 }
 
-constexpr std::string_view tall = "      - {type: rect, box: {w: 10, h: 100}}\n";
-constexpr std::string_view last = "      - {type: rect, box: {w: 10, h: 10}}\n";
+constexpr std::string_view tall = "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {w: 10, h: 100}}\n";
+constexpr std::string_view last = "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {w: 10, h: 10}}\n";
 
 std::string hidden(std::string_view visible) {
-  return std::string(tall) + "      - {type: rect, box: {w: 10, h: 50}, visible: " + std::string(visible) + "}\n" +
+  return std::string(tall) + "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {w: 10, h: 50}, visible: " + std::string(visible) + "}\n" +
          std::string(last);
 }
 
