@@ -1,30 +1,18 @@
 // The page engine's entry over whole documents: fifty pages of short lines
 // with a page number in the footer (the shape of a long invoice), and one
-// text cut over fifty pages. Both should take a few milliseconds.
+// text cut over fifty pages. The text layout of each line is most of the cost.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "layout/engine/entry.hpp"
 #include "parse/parse_template.hpp"
-#include "platform/crypto/sha256.hpp"
+#include "test_fonts.hpp"
 
 namespace l = vornask::layout;
 
 namespace {
-
-std::filesystem::path source_dir() { return std::filesystem::path(__FILE__).parent_path().parent_path(); }
-
-vornask::text::FaceSource source(std::string id, const char* file) {
-  const auto path = source_dir() / "tests/data/text/fonts" / file;
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-  return {vornask::text::FaceInfo{id, id}, path, vornask::platform::crypto::sha256_hex(bytes), false};
-}
 
 // 56 lines of 14 pt fill an A4 flow region.
 constexpr std::size_t lines_per_page = 56, pages = 50;
@@ -49,10 +37,7 @@ struct Setup {
   vornask::model::Template tmpl;
   vornask::parse::Value params = vornask::parse::parse_params("{}").value();
   vornask::formatter::LangPack lang = vornask::formatter::LangPack::builtin("ja-JP", std::nullopt).value().value();
-  vornask::text::FontStore fonts =
-      vornask::text::FontStore::load({source("gothic", "NotoSansCJKjp-subset.otf"), source("sans", "NotoSans-latin-subset.ttf")},
-                                     "gothic", {})
-          .value();
+  vornask::text::FontStore fonts = vornask::bench::test_fonts();
   vornask::image::AssetStore assets;
 };
 

@@ -4,29 +4,17 @@
 // microseconds.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "layout/engine/ctx.hpp"
 #include "parse/parse_template.hpp"
-#include "platform/crypto/sha256.hpp"
+#include "test_fonts.hpp"
 
 namespace l = vornask::layout;
 
 namespace {
-
-std::filesystem::path source_dir() { return std::filesystem::path(__FILE__).parent_path().parent_path(); }
-
-vornask::text::FaceSource source(std::string id, const char* file) {
-  const auto path = source_dir() / "tests/data/text/fonts" / file;
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-  return {vornask::text::FaceInfo{id, id}, path, vornask::platform::crypto::sha256_hex(bytes), false};
-}
 
 constexpr const char* text_template = R"(sections:
   body:
@@ -43,10 +31,7 @@ struct Setup {
   vornask::model::Template tmpl = vornask::parse::parse_template(text_template).value();
   vornask::parse::Value params = vornask::parse::parse_params(R"({"no": "2024-0042"})").value();
   vornask::formatter::LangPack lang = vornask::formatter::LangPack::builtin("ja-JP", std::nullopt).value().value();
-  vornask::text::FontStore fonts =
-      vornask::text::FontStore::load({source("gothic", "NotoSansCJKjp-subset.otf"), source("sans", "NotoSans-latin-subset.ttf")},
-                                     "gothic", {})
-          .value();
+  vornask::text::FontStore fonts = vornask::bench::test_fonts();
   vornask::image::AssetStore assets;
   l::Ctx ctx{l::LayoutInput{tmpl, params, lang, fonts, nullptr, assets}, l::root_style(tmpl)};
 
