@@ -6,13 +6,16 @@
 #include "image/decode.hpp"
 #include "render_pdf/documents.hpp"
 #include "render_pdf/render.hpp"
-#include "render_pdf/tools.hpp"
+#include "support/pdf_tools.hpp"
 
 namespace vornask::render::pdf {
 namespace {
 
 using render::testing::test_fonts;
 using namespace testing;
+using vornask::testing::PdfFile;
+using vornask::testing::run_tool;
+using vornask::testing::ToolRun;
 
 const image::AssetStore& assets() {
   static const image::AssetStore store = test_assets();
@@ -166,10 +169,7 @@ TEST_F(RichFile, InfoShowsPagesSizeAndMetadata) {
 }
 
 TEST_F(RichFile, TextComesBackAndEveryFontIsAnEmbeddedSubsetWithToUnicode) {
-  const ToolRun text = file_->tool("pdftotext", "-enc UTF-8");
-  ASSERT_EQ(text.status, 0) << text.out;
-  const std::string extracted = text_of(std::vector<std::uint8_t>(
-      std::istreambuf_iterator<char>(std::ifstream(file_->dir() / "out.txt", std::ios::binary).rdbuf()), {}));
+  const std::string extracted = file_->text();
   for (const char* s : {"Invoice 請求書 No. 42", "Bold", "Italic", "first line", "third line", "Page two", "縦", "括",
                         "「", "二"}) {
     EXPECT_NE(extracted.find(s), std::string::npos) << s << "\n" << extracted;
@@ -222,11 +222,7 @@ TEST(RenderPdf, ClustersOfSeveralGlyphsAndLigaturesExtractAsTheirText) {
   const image::AssetStore none;
   const auto pdf = render_pdf(one_page({thai, latin}), *fonts, none);
   ASSERT_TRUE(pdf.has_value()) << pdf.error().message();
-  const testing::PdfFile file(*pdf);
-  const testing::ToolRun text = file.tool("pdftotext", "-enc UTF-8");
-  ASSERT_EQ(text.status, 0) << text.out;
-  const std::string extracted = text_of(std::vector<std::uint8_t>(
-      std::istreambuf_iterator<char>(std::ifstream(file.dir() / "out.txt", std::ios::binary).rdbuf()), {}));
+  const std::string extracted = PdfFile(*pdf).text();
   EXPECT_NE(extracted.find("ที่นี่"), std::string::npos) << extracted;
   EXPECT_NE(extracted.find("office affine"), std::string::npos) << extracted;
 }

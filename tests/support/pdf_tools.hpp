@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/temp_dir.hpp"
 
-namespace vornask::render::pdf::testing {
+namespace vornask::testing {
 
 struct ToolRun {
   int status;
@@ -36,8 +37,15 @@ class PdfFile {
     std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                   static_cast<std::streamsize>(bytes.size()));
   }
+  // The tool run on the file, its arguments before the path.
   ToolRun tool(const std::string& name, const std::string& args = "") const {
     return run_tool(name + " " + args + " '" + path_.string() + "'");
+  }
+  // The file's text as pdftotext extracts it, UTF-8; empty when it fails.
+  std::string text() const {
+    if (tool("pdftotext", "-enc UTF-8").status != 0) return {};
+    std::ifstream in(dir_.path() / "out.txt", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
   }
   const std::filesystem::path& path() const { return path_; }
   const std::filesystem::path& dir() const { return dir_.path(); }
@@ -47,4 +55,4 @@ class PdfFile {
   std::filesystem::path path_;
 };
 
-}  // namespace vornask::render::pdf::testing
+}  // namespace vornask::testing
