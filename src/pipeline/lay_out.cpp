@@ -3,6 +3,7 @@
 #include "diagnostics/json.hpp"
 #include "fontpack/resolve.hpp"
 #include "image/prepare.hpp"
+#include "layout/engine/entry.hpp"
 #include "parse/definitions/definitions.hpp"
 #include "parse/parse_template.hpp"
 #include "pipeline/fs.hpp"
@@ -55,6 +56,21 @@ std::expected<Prepared, Failure> prepare_request(const Request& request, std::st
                   .fonts = std::move(*fonts),
                   .assets = std::move(images.store),
                   .diagnostics = std::move(found)};
+}
+
+std::expected<Laid, Failure> lay_out(const Prepared& prepared, std::string_view step) {
+  const layout::LayoutInput input{.template_ = prepared.sources.template_,
+                                  .params = prepared.sources.params,
+                                  .lang = prepared.lang,
+                                  .fonts = prepared.fonts,
+                                  .catalog = prepared.sources.catalog ? &*prepared.sources.catalog : nullptr,
+                                  .assets = prepared.assets};
+  layout::assemble::LayoutResult result = layout::assemble::layout(input);
+  diagnostics::Diagnostics found = prepared.diagnostics;
+  found.extend(std::move(result.diagnostics));
+  found.dedup();
+  if (found.has_errors()) return std::unexpected(Refused{diagnostics::to_json(found), step});
+  return Laid{.document = std::move(result.document), .boxes = std::move(result.boxes), .diagnostics = std::move(found)};
 }
 
 }  // namespace vornask::pipeline

@@ -1,6 +1,7 @@
 // The road render and preview share: the request's texts parsed and
 // validated, the locale and its pack, the font packs and fonts, the asset
-// policy and the images, in that order; the first failing stage ends it.
+// policy, the images and the layout, in that order; the first failing stage
+// ends it.
 #pragma once
 
 #include <expected>
@@ -9,6 +10,8 @@
 
 #include "diagnostics/diagnostic.hpp"
 #include "image/asset.hpp"
+#include "layout_tree/box_index.hpp"
+#include "layout_tree/tree.hpp"
 #include "model/template.hpp"
 #include "parse/catalog/catalog.hpp"
 #include "parse/error.hpp"
@@ -45,5 +48,17 @@ struct Prepared {
 // The stages up to the images, failures carrying `step` ("render" or
 // "preview") where the step is the operation's.
 std::expected<Prepared, Failure> prepare_request(const Request& request, std::string_view step);
+
+// The pages of a prepared request.
+struct Laid {
+  layout_tree::LayoutDocument document;
+  layout_tree::BoxIndex boxes;
+  diagnostics::Diagnostics diagnostics;  // every stage's, duplicates dropped, none an error
+};
+
+// The page engine over the prepared request; its diagnostics join the earlier
+// stages' and the list loses its duplicates, once. An error among them
+// refuses the document at `step`.
+std::expected<Laid, Failure> lay_out(const Prepared& prepared, std::string_view step);
 
 }  // namespace vornask::pipeline

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "diagnostics/json.hpp"
+#include "pipeline/draw.hpp"
 #include "pipeline/engine_info.hpp"
 #include "pipeline/lay_out.hpp"
 #include "pipeline/sources.hpp"
@@ -35,20 +36,21 @@ Outcome validate(const Request& request) {
   return out;
 }
 
-namespace {
-
-// Render and preview share the lay-out road; it runs up to the images, and
-// ends there until the page engine is in the engine.
-Outcome lay_out_not_built(const Request& request, std::string_view step) {
-  if (auto prepared = prepare_request(request, step); !prepared) {
-    return std::unexpected(std::move(prepared.error()));
-  }
-  return std::unexpected(not_built(step, step));
+Outcome render(const Request& request) {
+  auto prepared = prepare_request(request, "render");
+  if (!prepared) return std::unexpected(std::move(prepared.error()));
+  auto laid = lay_out(*prepared, "render");
+  if (!laid) return std::unexpected(std::move(laid.error()));
+  return draw_pdf(laid->document, prepared->fonts, prepared->assets, laid->diagnostics);
 }
 
-}  // namespace
-
-Outcome render(const Request& request) { return lay_out_not_built(request, "render"); }
-Outcome preview(const Request& request) { return lay_out_not_built(request, "preview"); }
+// Preview lays the document out and ends there until the raster renderer is
+// in the engine.
+Outcome preview(const Request& request) {
+  auto prepared = prepare_request(request, "preview");
+  if (!prepared) return std::unexpected(std::move(prepared.error()));
+  if (auto laid = lay_out(*prepared, "preview"); !laid) return std::unexpected(std::move(laid.error()));
+  return std::unexpected(not_built("preview", "preview"));
+}
 
 }  // namespace vornask::pipeline

@@ -62,6 +62,7 @@ TEST(RenderRoad, StagesFailInOrder) {
   no_pack.assetMode = "closed";  // checked only after the fonts
   Request bad_mode = road_request(hello_template);
   bad_mode.assetMode = "closed";
+  const Request hello = road_request(hello_template);
   struct Case {
     const Request* request;
     std::string answer;
@@ -76,6 +77,7 @@ TEST(RenderRoad, StagesFailInOrder) {
                        empty.path().string() + ", packs/locale)"},
       {&no_pack, "font_pack render font pack `missing-pack` not found in any font dir"},
       {&bad_mode, "invalid_request `assetMode` must be \"open\" or \"bundled-only\""},
+      {&hello, "ok"},
   };
   for (const Case& c : cases) EXPECT_EQ(road_answer(render(*c.request)), c.answer);
 }

@@ -151,15 +151,9 @@ TEST(CInterface, LayingOutNeedsParamsFirst) {
   }
 }
 
-TEST(CInterface, OperationsNotBuiltYetSaySoWithStatus0) {
-  {
-    Handle h;
-    expect_refused(vornask_render(bytes(kRequest), kRequest.size(), h.out()), h, 0, not_built("render", "render"));
-  }
-  {
-    Handle h;
-    expect_refused(vornask_preview(bytes(kRequest), kRequest.size(), h.out()), h, 0, not_built("preview", "preview"));
-  }
+TEST(CInterface, PreviewNotBuiltYetSaysSoWithStatus0) {
+  Handle h;
+  expect_refused(vornask_preview(bytes(kRequest), kRequest.size(), h.out()), h, 0, not_built("preview", "preview"));
 }
 
 // The diagnostics text without the engine source locations ("origin"),

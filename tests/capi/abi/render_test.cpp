@@ -1,0 +1,121 @@
+// Rendering as a host does it: a request laid out by the page engine with
+// the committed test fonts, and the PDF read back with the tools users check
+// PDFs with.
+#include <gtest/gtest.h>
+#include <vornask.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "capi/abi/handle.hpp"
+#include "support/pdf_tools.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+using namespace vornask::testing;
+
+const std::filesystem::path test_fonts = std::filesystem::path(VORNASK_TEST_DATA) / "text" / "fonts";
+
+// The committed Latin and Japanese subsets as the font pack `test-fonts`,
+// and an en-US overlay whose fonts come from it.
+class Packs {
+ public:
+  Packs() {
+    const auto pack = dir_.dir("fonts/test-fonts");
+    std::filesystem::copy_file(test_fonts / "NotoSans-latin-subset.ttf", pack / "latin.ttf");
+    std::filesystem::copy_file(test_fonts / "NotoSansCJKjp-subset.otf", pack / "cjk.otf");
+    dir_.write("fonts/test-fonts/manifest.yml",
+               "version: 1\nlicense: OFL-1.1\nredistributable: true\nfaces:\n"
+               "  - {id: latin, file: latin.ttf, "
+               "sha256: a23c5105b7d0a13b27a2d09eaabc76308928d5553aed16f3189d3018e0f2d4aa}\n"
+               "  - {id: cjk, file: cjk.otf, "
+               "sha256: 2d7e999e6e97db8ae2cc3984f7539b02c94c9c7bf6377989631f2389c8838d04}\n");
+    dir_.write("locale/en-us.yml", "id: en-US\nfonts: {uses: [test-fonts], default: latin, fallback: [cjk]}\n");
+  }
+
+  // A render request; `tmpl` and `params` go into JSON strings as they are.
+  std::string request(std::string_view tmpl, std::string_view params = "{}") const {
+    return R"({"template":")" + std::string(tmpl) + R"(","params":")" + std::string(params) +
+           R"(","lang":"en-US","fontDirs":[")" + (dir_.path() / "fonts").string() + R"("],"localeDirs":[")" +
+           (dir_.path() / "locale").string() + R"("]})";
+  }
+
+ private:
+  TempDir dir_;
+};
+
+// A page with metadata, Latin and Japanese text, a link whose URL comes
+// from the params and a vertical column.
+constexpr std::string_view rich_template =
+    "document: {title: T, description: D, keywords: [k1, k2], authors: [a1], language: en-US}\\n"
+    "page: {size: A4}\\n"
+    "sections: {body: {type: flow, items: ["
+    "{type: text, text: 'Invoice 請求書 No. 42'},"
+    "{type: text, text: 'Pay here', link: {url: '{site}'}},"
+    "{type: text, text: '縦書き', box: {w: 40, h: 120}, style: {writingMode: vertical_rl}}]}}";
+// {"site":"https://e.x/a)b(c\\d"}: a URL holding both parentheses and a backslash.
+constexpr std::string_view rich_params = R"({\"site\":\"https://e.x/a)b(c\\\\d\"})";
+
+std::vector<uint8_t> render_ok(const std::string& request, std::string* json = nullptr) {
+  Handle h;
+  EXPECT_EQ(vornask_render(bytes(request), request.size(), h.out()), 0);
+  EXPECT_EQ(h.success(), 1u) << h.error();
+  if (json != nullptr) *json = h.json();
+  return h.success() == 1 ? pdf_of(h) : std::vector<uint8_t>{};
+}
+
+TEST(Render, ThePdfOfARequestReadsBackWithTheTools) {
+  const Packs packs;
+  const std::string request = packs.request(rich_template, rich_params);
+  std::string json;
+  const std::vector<uint8_t> pdf = render_ok(request, &json);
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_EQ(json, R"({"pageCount":1})");
+  const std::string raw(pdf.begin(), pdf.end());
+  EXPECT_TRUE(raw.starts_with("%PDF-"));
+  EXPECT_NE(raw.find("/Lang (en-US)"), std::string::npos);
+  EXPECT_EQ(raw.find("/CreationDate"), std::string::npos);
+  EXPECT_EQ(render_ok(request), pdf) << "the same request gives the same bytes";
+
+  const PdfFile file(pdf);
+  const ToolRun check = file.tool("qpdf", "--check");
+  EXPECT_EQ(check.status, 0) << check.out;
+  const ToolRun info = file.tool("pdfinfo");
+  for (const char* expected : {"Title:           T\n", "Subject:         D\n", "Keywords:        k1, k2\n",
+                               "Author:          a1\n", "Pages:           1\n", "595.28 x 841.89 pts (A4)"}) {
+    EXPECT_NE(info.out.find(expected), std::string::npos) << expected << "\n" << info.out;
+  }
+  const std::string text = file.text();
+  for (const char* expected : {"Invoice 請求書 No. 42", "Pay here", "縦", "書", "き"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  }
+  const ToolRun fonts = file.tool("pdffonts");
+  const std::regex embedded_subset(R"([A-Z]{6}\+\S+\s+CID (TrueType|Type 0C)\s+Identity-H\s+yes yes yes)");
+  const auto rows = std::distance(std::sregex_iterator(fonts.out.begin(), fonts.out.end(), embedded_subset),
+                                  std::sregex_iterator());
+  EXPECT_EQ(rows, 2) << fonts.out;
+  const ToolRun annotations = file.tool("qpdf", "--json");
+  EXPECT_NE(annotations.out.find(R"("/URI": "u:https://e.x/a)b(c\\d")"), std::string::npos);
+}
+
+TEST(Render, EveryPageOfTheDocumentIsInTheFile) {
+  const Packs packs;
+  std::string json;
+  const std::vector<uint8_t> pdf = render_ok(
+      packs.request("sections: {body: {type: flow, items: [{type: text, text: one}, {type: page_break},"
+                    " {type: text, text: two}, {type: page_break}, {type: text, text: three}]}}"),
+      &json);
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_EQ(json, R"({"pageCount":3})");
+  const PdfFile file(pdf);
+  EXPECT_NE(file.tool("pdfinfo").out.find("Pages:           3\n"), std::string::npos);
+  const std::string text = file.text();
+  const std::size_t one = text.find("one"), two = text.find("two"), three = text.find("three");
+  EXPECT_TRUE(one < two && two < three && three != std::string::npos) << text;
+}
+
+}  // namespace
