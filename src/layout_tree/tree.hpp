@@ -143,15 +143,21 @@ struct TextBlock {
   friend bool operator==(const TextBlock&, const TextBlock&) = default;
 };
 
-struct LayoutItem;
-
-// Items drawn clipped to a rectangle (with corner radii).
-struct ClipShape {
+// Items drawn clipped to a rectangle (with corner radii). A template over
+// the item type so that `items{}` is instantiated where a clip is built, once
+// LayoutItem is complete: a vector's members may not be used before its
+// element type is complete, and some compilers instantiate an initializer of
+// a plain class at the class's end.
+template <class Item>
+struct BasicClipShape {
   double x = 0, y = 0, w = 0, h = 0;
   Corners radius{};
-  std::vector<LayoutItem> items{};
-  friend bool operator==(const ClipShape&, const ClipShape&) = default;
+  std::vector<Item> items{};
+  friend bool operator==(const BasicClipShape&, const BasicClipShape&) = default;
 };
+
+struct LayoutItem;
+using ClipShape = BasicClipShape<LayoutItem>;
 
 enum class ItemKind : std::uint8_t { text, rect, line, image, path, clip };
 inline constexpr std::string_view item_kind_names[] = {"text", "rect", "line", "image", "path", "clip"};
