@@ -210,15 +210,29 @@ std::string locale(std::string_view id, const pipeline::Dirs& dirs, const TempDi
   return "pack " + pack->id + ", currency " + pack->currency_default.value_or("none");
 }
 
+// A render or preview call: the rows that reach the packs through a whole
+// request instead of the internal entries.
+using Operation = std::int32_t (*)(const std::uint8_t*, std::size_t, VornaskResult**);
+
+// One line of text laid out in `lang`, the packs read from the directories
+// given; the answer with the scratch directory written as "<tmp>".
+std::string laid_out(Operation op, std::string_view lang, const fs::path& locale_dir, const fs::path& font_dir,
+                     const TempDir& d) {
+  const std::string text = R"({"template":"sections: {body: {type: flow, items: [{type: text, text: Hello}]}}",)"
+                           R"("params":"{}","lang":")" + std::string(lang) + R"(","localeDirs":[")" +
+                           locale_dir.string() + R"("],"fontDirs":[")" + font_dir.string() + R"("]})";
+  return in_scratch(c_answer([&](VornaskResult** out) { return op(data_of(text), text.size(), out); }), d);
+}
+
 // A locale id that must never become a path: a pack file sits where the id
-// would lead if it did.
-std::string invalid_locale_id(const std::string& id) {
+// would lead if it did. Read by the internal entry, or by `op`'s request.
+std::string invalid_locale_id(const std::string& id, Operation op = nullptr) {
   TempDir d;
   const fs::path dir = d.dir("x/y");
   std::error_code ec;
   fs::create_directories((dir / (id + ".yml")).parent_path(), ec);
   std::ofstream(dir / (id + ".yml")) << "currencyDefault: EUR\n";
-  return locale(id, {dir}, d);
+  return op ? laid_out(op, id, dir, d.dir("fonts"), d) : locale(id, {dir}, d);
 }
 
 const std::string manifest_head = "version: 1\nlicense: OFL-1.1\nredistributable: true\nfaces:\n";
@@ -226,7 +240,13 @@ std::string manifest_face(std::string_view file) {
   return "  - id: f\n    file: " + std::string(file) + "\n    sha256: " + std::string(64, '0') + "\n";
 }
 
-std::string fonts(const TempDir& d, const fs::path& dir) {
+// The pack `sans` looked up in `dir`: by the internal entry, or by `op`'s
+// request in a locale whose fonts come from that pack.
+std::string fonts(const TempDir& d, const fs::path& dir, Operation op = nullptr) {
+  if (op) {
+    d.write("locale/en-us.yml", "id: en-US\nfonts: {uses: [sans], default: f}\n");
+    return laid_out(op, "en-US", d.path() / "locale", dir, d);
+  }
   const std::vector<std::string> uses{"sans"};
   const std::vector<fs::path> dirs{dir};
   const auto faces = fontpack::resolve_face_specs(uses, dirs);
@@ -236,13 +256,20 @@ std::string fonts(const TempDir& d, const fs::path& dir) {
 // The pack `sans` in a font directory, its one face naming `file`; the face
 // file's bytes sit at `real` (relative to the scratch directory), reached
 // through a link when `file` does not name that place itself.
-std::string one_face(std::string_view file, std::string_view real) {
+std::string one_face(std::string_view file, std::string_view real, Operation op = nullptr) {
   TempDir d;
   d.write("fonts/sans/manifest.yml", manifest_head + manifest_face(file));
   const fs::path target = d.write(real, "x");
   const fs::path named = (d.path() / "fonts/sans" / file).lexically_normal();
   if (named != target) fs::create_symlink(target, named);
-  return fonts(d, d.path() / "fonts");
+  return fonts(d, d.path() / "fonts", op);
+}
+
+std::string linked_font_pack(Operation op = nullptr) {
+  TempDir d;
+  d.write("elsewhere/sans/manifest.yml", manifest_head + manifest_face("a.ttf"));
+  fs::create_directory_symlink(d.path() / "elsewhere/sans", d.dir("fonts") / "sans");
+  return fonts(d, d.path() / "fonts", op);
 }
 
 struct Row {
@@ -265,6 +292,12 @@ std::string items_path(int levels) {
 
 std::string verify_document_error(const std::string& message) {
   return R"(status 0 {"kind":"document","message":")" + message + R"(","step":"verify"})";
+}
+
+// A render or preview request refused at one of its stages.
+std::string render_failure(std::string_view kind, const std::string& message, std::string_view step = "render") {
+  return R"(status 0 {"kind":")" + std::string(kind) + R"(","message":")" + message + R"(","step":")" +
+         std::string(step) + R"("})";
 }
 
 const std::string invalid_id_tail = "` contains invalid characters (allowed: letters, digits, `-`, `_`)";
@@ -345,19 +378,23 @@ const std::vector<Row>& rows() {
        },
        "pack ja-JP, currency EUR"},
       // Font packs on disk
-      {"font_pack_linked_directory",
-       [] {
-         TempDir d;
-         d.write("elsewhere/sans/manifest.yml", manifest_head + manifest_face("a.ttf"));
-         fs::create_directory_symlink(d.path() / "elsewhere/sans", d.dir("fonts") / "sans");
-         return fonts(d, d.path() / "fonts");
-       },
-       "font pack `sans` directory is a symlink"},
+      {"font_pack_linked_directory", [] { return linked_font_pack(); }, "font pack `sans` directory is a symlink"},
       {"font_face_parent_path", [] { return one_face("../x.ttf", "fonts/x.ttf"); },
        "font pack `sans` face `f` file escapes the pack directory"},
       {"font_face_linked_out", [] { return one_face("x.ttf", "outside.ttf"); },
        "font pack `sans` face `f` file escapes the pack directory"},
       {"font_face_linked_inside", [] { return one_face("x.ttf", "fonts/sans/real.ttf"); }, "1 faces"},
+      // The same locale ids and font packs through whole requests
+      {"render_locale_id_parent_path", [] { return invalid_locale_id("../../etc/passwd", vornask_render); },
+       render_failure("locale_pack", "locale id `../../etc/passwd" + invalid_id_tail)},
+      {"preview_locale_id_slash", [] { return invalid_locale_id("a/b", vornask_preview); },
+       render_failure("locale_pack", "locale id `a/b" + invalid_id_tail, "preview")},
+      {"render_font_pack_linked_directory", [] { return linked_font_pack(vornask_render); },
+       render_failure("font_pack", "font pack `sans` directory is a symlink")},
+      {"preview_font_face_parent_path", [] { return one_face("../x.ttf", "fonts/x.ttf", vornask_preview); },
+       render_failure("font_pack", "font pack `sans` face `f` file escapes the pack directory", "preview")},
+      {"render_font_face_linked_out", [] { return one_face("x.ttf", "outside.ttf", vornask_render); },
+       render_failure("font_pack", "font pack `sans` face `f` file escapes the pack directory")},
       // Image assets
       {"asset_parent_path",
        [] {
