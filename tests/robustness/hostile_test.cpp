@@ -181,6 +181,31 @@ std::string asset(std::string_view source, const fs::path& root) {
   return answer;
 }
 
+// The same source through a whole render request, the committed test faces
+// as its font pack: the status, the error record, then each diagnostic's code
+// or the PDF's presence.
+std::string rendered_asset(std::string_view source, const TempDir& d) {
+  const fs::path faces = fs::path(VORNASK_TEST_DATA) / "text/fonts";
+  fs::copy_file(faces / "NotoSans-latin-subset.ttf", d.dir("fonts/test") / "latin.ttf");
+  d.write("fonts/test/manifest.yml",
+          "version: 1\nlicense: OFL-1.1\nredistributable: true\nfaces:\n  - {id: latin, file: latin.ttf, "
+          "sha256: a23c5105b7d0a13b27a2d09eaabc76308928d5553aed16f3189d3018e0f2d4aa}\n");
+  d.write("locale/en-us.yml", "id: en-US\nfonts: {uses: [test], default: latin}\n");
+  const std::string text =
+      R"({"template":"sections: {body: {type: flow, items: [{type: image, src: ')" + std::string(source) +
+      R"(', box: {w: 10, h: 10}}]}}","params":"{}","lang":"en-US","fontDirs":[")" + (d.path() / "fonts").string() +
+      R"("],"localeDirs":[")" + (d.path() / "locale").string() + R"("],"assetsDir":")" +
+      (d.path() / "assets").string() + R"("})";
+  VornaskResult* handle = nullptr;
+  const std::int32_t status = vornask_render(data_of(text), text.size(), &handle);
+  const fuzz::CallResult r = fuzz::collect(status, handle);
+  fuzz::check_call(r);
+  std::string answer = "status " + std::to_string(r.status) + " " + r.error;
+  if (r.diagnostics.find("asset_traversal") != std::string::npos) answer += " asset_traversal";
+  if (!r.pdf.empty()) answer += "pdf";
+  return answer;
+}
+
 std::string grey_png() {
   std::ifstream in(fs::path(VORNASK_TEST_DATA) / "image/grey.png", std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -419,6 +444,30 @@ const std::vector<Row>& rows() {
          return asset("a.png", d.path() / "assets");
        },
        "loaded 4x3"},
+      {"render_asset_parent_path",
+       [] {
+         TempDir d;
+         d.write("a.png", grey_png());
+         d.dir("assets");
+         return rendered_asset("../a.png", d);
+       },
+       render_failure("document", "the engine refused this document; see the diagnostics") + " asset_traversal"},
+      {"render_asset_absolute_path", [] { return rendered_asset("/etc/passwd", TempDir()); },
+       render_failure("document", "the engine refused this document; see the diagnostics") + " asset_traversal"},
+      {"render_asset_linked_out",
+       [] {
+         TempDir d;
+         fs::create_symlink(d.write("outside.png", grey_png()), d.dir("assets") / "a.png");
+         return rendered_asset("a.png", d);
+       },
+       render_failure("document", "the engine refused this document; see the diagnostics") + " asset_traversal"},
+      {"render_asset_linked_inside",
+       [] {
+         TempDir d;
+         fs::create_symlink(d.write("assets/real.png", grey_png()), d.path() / "assets/a.png");
+         return rendered_asset("a.png", d);
+       },
+       "status 0 pdf"},
       {"png_header_100000_square", [] { return raster(hostile("png-header-100000-square.png")); },
        "the image needs 10000000000 pixels, over the 40000000-pixel cap"},
       {"jpeg_truncated", [] { return raster(hostile("jpeg-truncated.jpg")); },
