@@ -1,0 +1,222 @@
+// One table row as an atom: its height measured from its cells (unless
+// fixed), its decoration, every cell's content in its box with one entry
+// per cell, and the row's grid lines.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "layout/table/table.hpp"
+#include "layout/text/chain.hpp"
+#include "text/linebreak.hpp"
+#include "text/vertical.hpp"
+
+namespace vornask::layout {
+namespace {
+
+using diagnostics::Diagnostic;
+using diagnostics::DiagnosticCode;
+
+constexpr double max_letter_spacing = 1000;
+constexpr double fit_tolerance = 0.01;
+
+bool is_vertical(const ComputedStyle& s) { return s.writing_mode == style::WritingMode::vertical_rl; }
+
+// The height a text cell needs, padding included.
+double text_cell_height(Ctx& ctx, const ComputedStyle& s, std::string_view text, double width, double pad) {
+  const ResolvedChain chain = ctx.resolved_chain(s);
+  const double size = ctx.sane_font_size(s.font_size);
+  double spacing = s.letter_spacing;
+  if (!std::isfinite(spacing) || std::abs(spacing) > max_letter_spacing) {
+    ctx.diagnostics.push(Diagnostic::new_(DiagnosticCode::invalid_letter_spacing)
+                             .arg("value", spacing)
+                             .arg("max", max_letter_spacing));
+    spacing = 0;
+  }
+  const style::TextOrientation orientation = s.text_orientation.value_or(style::TextOrientation::mixed);
+  double text_height = 0;
+  if (is_vertical(s)) {
+    const vornask::text::ShapeOptions options{.letter_spacing = spacing};
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+      const std::size_t end = std::min(text.find('\n', begin), text.size());
+      text_height = std::max(text_height, vornask::text::column_length(chain.chain(), text.substr(begin, end - begin),
+                                                                       size, orientation, options));
+      begin = end + 1;
+    }
+  } else {
+    const double factor = ctx.sane_line_height(s.line_height);
+    const vornask::text::WrapSpan span{.text = text, .faces = chain.chain(), .font_size = size,
+                                       .letter_spacing = spacing};
+    const vornask::text::WrapOptions options{
+        .mode = s.line_break.value_or(style::LineBreak::normal),
+        .trim = s.text_spacing_trim.value_or(style::TextSpacingTrim::space_all)};
+    const auto lines = vornask::text::wrap_spans_hung(
+        std::span(&span, 1), std::max(0.0, width - 2 * pad),
+        s.hanging_punctuation.value_or(style::HangingPunctuation::none), options);
+    text_height = static_cast<double>(lines.size()) * size * factor;
+  }
+  return text_height + 2 * pad;
+}
+
+// The drawn size of an image of natural size (w, h) in an inner box.
+std::pair<double, double> fitted(model::ImageFit fit, double w, double h, double iw, double ih) {
+  switch (fit) {
+    case model::ImageFit::contain: {
+      const double k = std::min(iw / w, ih / h);
+      return {w * k, h * k};
+    }
+    case model::ImageFit::cover: {
+      const double k = std::max(iw / w, ih / h);
+      return {w * k, h * k};
+    }
+    case model::ImageFit::stretch: return {iw, ih};
+    case model::ImageFit::none: break;
+  }
+  return {w, h};
+}
+
+void draw_image_cell(Ctx& ctx, const table::Cell& cell, const table::ImageCell& image, double x, double height,
+                     double pad, std::vector<LayoutItem>& out) {
+  const double iw = cell.width - 2 * pad, ih = height - 2 * pad;
+  if (!(iw > 0 && ih > 0 && std::isfinite(iw) && std::isfinite(ih))) return;
+  const image::Asset* asset = ctx.input.assets.get(image.key);
+  if (asset == nullptr) {
+    ctx.diagnostics.push(Diagnostic::new_(DiagnosticCode::missing_asset).arg("key", image.key));
+    return;
+  }
+  double nw = 0, nh = 0;
+  bool vector_image = false;
+  if (const auto* raster = std::get_if<image::RasterAsset>(&asset->kind)) {
+    nw = raster->width;
+    nh = raster->height;
+  } else {
+    const auto& svg = std::get<image::SvgAsset>(asset->kind);
+    nw = svg.width;
+    nh = svg.height;
+    vector_image = true;
+  }
+  const auto [dw, dh] = fitted(image.fit, nw, nh, iw, ih);
+  float opacity = 1;
+  if (std::isfinite(cell.style.opacity) && cell.style.opacity >= 0 && cell.style.opacity <= 1) {
+    opacity = static_cast<float>(cell.style.opacity);
+  } else {
+    ctx.diagnostics.push(Diagnostic::new_(DiagnosticCode::invalid_opacity).arg("value", cell.style.opacity));
+  }
+  layout_tree::ImageShape shape{.asset_id = image.key,
+                                .x = x + pad + (iw - dw) / 2,
+                                .y = pad + (ih - dh) / 2,
+                                .w = dw,
+                                .h = dh,
+                                .opacity = opacity};
+  if (vector_image || dw > iw + fit_tolerance || dh > ih + fit_tolerance) {
+    out.emplace_back(layout_tree::ClipShape{.x = x + pad, .y = pad, .w = iw, .h = ih, .items = {std::move(shape)}});
+  } else {
+    out.emplace_back(std::move(shape));
+  }
+}
+
+void draw_decoration(Ctx& ctx, const ComputedStyle& s, double x, double width, double height,
+                     std::vector<LayoutItem>& out) {
+  if (const auto paint = ctx.decoration_paint(s, x, width, height)) paint->emit(out, 0, height);
+}
+
+}  // namespace
+
+namespace table {
+
+std::optional<std::string> CellPath::segment() const {
+  switch (kind) {
+    case Kind::column: return "columns[" + std::to_string(index) + "]";
+    case Kind::header_group: return "headerGroups[" + std::to_string(index) + "]";
+    case Kind::filler: break;
+  }
+  return std::nullopt;
+}
+
+PlacedBox cell_box(std::string path, std::optional<std::string> id, double x, double width, double height,
+                   double padding, bool hidden) {
+  return PlacedBox{.path = std::move(path),
+                   .id = std::move(id),
+                   .border = {x, 0, width, height},
+                   .content = {x + padding, padding, std::max(0.0, width - 2 * padding),
+                               std::max(0.0, height - 2 * padding)},
+                   .hidden = hidden};
+}
+
+std::vector<Cell> merge_empty(std::vector<Cell> cells) {
+  const auto empty_text = [](const Cell& c) {
+    const auto* t = std::get_if<TextCell>(&c.content);
+    return t != nullptr && t->text.empty();
+  };
+  std::vector<Cell> out;
+  out.reserve(cells.size());
+  for (Cell& c : cells) {
+    if (out.empty() || !empty_text(c) || empty_text(out.back())) {
+      out.push_back(std::move(c));
+    } else {
+      out.back().width += c.width;
+    }
+  }
+  return out;
+}
+
+Atom row_atom(Ctx& ctx, const TableGeom& geom, std::optional<double> height, std::vector<Cell> cells,
+              const ComputedStyle& row_style, bool hidden) {
+  const double pad = geom.row.cell_padding;
+  double total = 0;
+  for (const Cell& c : cells) total += c.width;
+
+  double h = 0;
+  if (height) {
+    h = *height;
+  } else {
+    h = geom.row.min_height;
+    for (const Cell& c : cells) {
+      const auto* text = std::get_if<TextCell>(&c.content);
+      if (text == nullptr) continue;  // pictures fit the row; they never size it
+      const auto segment = c.path.segment();
+      const std::size_t mark = segment ? ctx.enter_item(*segment) : 0;
+      h = std::max(h, text_cell_height(ctx, c.style, text->text, c.width, pad));
+      if (segment) ctx.leave_item(mark);
+    }
+  }
+
+  Atom atom{.height = h};
+  if (!hidden) draw_decoration(ctx, row_style, geom.x, total, h, atom.items);
+  const std::string table_path = ctx.item_path();
+  const Edges padding{pad, pad, pad, pad};
+  std::vector<double> drawn_widths;
+  drawn_widths.reserve(cells.size());
+  double x = geom.x;
+  for (Cell& c : cells) {
+    const auto segment = c.path.segment();
+    const std::size_t mark = segment ? ctx.enter_item(*segment) : 0;
+    if (const auto* text = std::get_if<TextCell>(&c.content)) {
+      BlockOut block;
+      if (is_vertical(c.style)) {
+        ComputedStyle top = c.style;
+        top.vertical_align = style::VerticalAlign::top;
+        block = ctx.vertical_text_block(text->text, top, x, c.width, h, padding);
+      } else {
+        block = ctx.text_block(text->text, c.style, x, c.width, h, padding, std::nullopt);
+      }
+      for (LayoutItem& it : block.items) atom.items.push_back(std::move(it));
+    } else if (const auto* image = std::get_if<ImageCell>(&c.content)) {
+      draw_decoration(ctx, c.style, x, c.width, h, atom.items);
+      draw_image_cell(ctx, c, *image, x, h, pad, atom.items);
+    } else {
+      draw_decoration(ctx, c.style, x, c.width, h, atom.items);
+    }
+    if (segment) {
+      atom.boxes.push_back(cell_box(table_path + "." + *segment, c.id, x, c.width, h, pad, hidden));
+      ctx.leave_item(mark);
+    }
+    drawn_widths.push_back(c.width);
+    x += c.width;
+  }
+  if (!hidden) push_row_grid(atom.items, geom.grid, geom.x, drawn_widths, h);
+  return atom;
+}
+
+}  // namespace table
+}  // namespace vornask::layout

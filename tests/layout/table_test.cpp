@@ -1,0 +1,449 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "layout/engine/place.hpp"
+#include "layout/table/place.hpp"
+#include "layout/table/table.hpp"
+#include "support.hpp"
+
+namespace vornask::layout {
+namespace {
+
+using layout_tree::ImageShape;
+using layout_tree::RectShape;
+using layout_tree::TextBlock;
+using testing::Fixture;
+using testing::texts;
+
+// The flow's stacker as tables use it: an atom goes on a new page when it
+// does not fit on a page that holds something; the cap stops everything.
+struct TestFlow {
+  std::vector<PageBuild> pages = std::vector<PageBuild>(1);
+  double top = 0, bottom = 600;
+  double cursor = 0;
+  bool fresh = true, truncated = false;
+  std::size_t max_pages = 500;
+
+  void place(Atom atom, Diagnostics& out) {
+    if (truncated) return;
+    if (!fresh && cursor + atom.height > bottom && !break_page(out)) return;
+    for (LayoutItem& it : translate(atom.items, cursor)) pages.back().items.push_back(std::move(it));
+    for (const PlacedBox& b : atom.boxes) pages.back().boxes.push_back(b.shifted(cursor));
+    cursor += atom.height;
+    fresh = false;
+  }
+  bool break_page(Diagnostics&) {
+    if (pages.size() >= max_pages) {
+      truncated = true;
+      return false;
+    }
+    pages.emplace_back();
+    cursor = top;
+    fresh = true;
+    return true;
+  }
+};
+
+// A template whose body holds the given items (YAML flow mappings, one a
+// line) and the named styles.
+std::string body(std::initializer_list<std::string_view> items, std::string_view styles = "") {
+  std::string yaml = "sections:\n  body:\n    type: flow\n    items:\n";
+  for (const auto item : items) yaml += "      - " + std::string(item) + "\n";
+  if (!styles.empty()) yaml += "styles:\n" + std::string(styles);
+  return yaml;
+}
+
+std::string rows_json(std::size_t n) {
+  std::string out = R"({"rows": [)";
+  for (std::size_t i = 0; i < n; ++i) out += std::string(i ? ", " : "") + R"({"a": "r)" + std::to_string(i) + R"(", "b": "x"})";
+  return out + "]}";
+}
+
+constexpr std::string_view two_columns = "columns: [{label: A, data: {key: a}}, {label: B, data: {key: b}}]";
+
+struct Table {
+  explicit Table(std::string table_keys, std::string params = rows_json(3), std::string styles = "",
+                 image::AssetStore assets = {})
+      : f({.template_yaml = body({"{type: table, data: {key: rows}, " + table_keys + "}"}, styles),
+           .params_json = std::move(params),
+           .fonts = testing::test_fonts(),
+           .assets = std::move(assets)}) {
+    f.ctx.enter_item("sections.body");
+    mark = f.ctx.enter_item("items[0]");
+  }
+  // Stamps the table's path on what it raised.
+  void leave() { f.ctx.leave_item(mark); }
+  const model::TableItem& item() const {
+    return f.template_.sections.body.items().back().get<model::TableItem>();
+  }
+  std::optional<Atom> bounded(double width = 400) {
+    return f.ctx.guarded_table_atom(item(), Region{.x = 25, .width = width});
+  }
+  TestFlow flowed(double width = 400) {
+    TestFlow flow;
+    table::place_in_flow(f.ctx, item(), Region{.height = 600, .x = 25, .width = width}, flow);
+    return flow;
+  }
+  Fixture f;
+  std::size_t mark = 0;
+};
+
+// The paths and heights of the entries, in order.
+std::vector<std::string> entries(std::span<const PlacedBox> boxes) {
+  std::vector<std::string> out;
+  for (const PlacedBox& b : boxes) out.push_back(b.path + " " + std::to_string(static_cast<int>(b.border.h)));
+  return out;
+}
+
+std::vector<std::string> texts_drawn(std::span<const LayoutItem> items) {
+  std::vector<std::string> out;
+  for (const LayoutItem& it : items) {
+    if (const auto* t = std::get_if<TextBlock>(&it.v)) {
+      for (const auto& line : t->lines) out.push_back(line.text);
+    }
+  }
+  return out;
+}
+
+TEST(TableColumns, DeclaredWidthsAndAutoColumnsShareTheRest) {
+  const struct {
+    std::string columns;
+    std::vector<double> widths;
+    std::vector<std::string> diagnostics;
+  } cases[] = {
+      {"[{width: 100}, {}, {}]", {100, 150, 150}, {}},
+      {"[{width: 300}, {width: 200}, {}]", {300, 200, 0}, {}},
+      {"[{width: 25%}, {width: 50}]", {100, 50}, {}},
+      {"[{}, {}]", {200, 200}, {}},
+      {"[{width: 100}, {width: -5}, {}]",
+       {100, 0, 300},
+       {"invalid_column_width: column width resolved to -5pt; using 0 (at sections.body.items[0].columns[1])"}},
+  };
+  for (const auto& c : cases) {
+    Table t("columns: " + c.columns);
+    const Region region{.x = 25, .width = 400};
+    const auto declared = table::column_widths(t.f.ctx, t.item().columns, region);
+    t.leave();
+    EXPECT_EQ(table::final_widths(declared, region.width), c.widths) << c.columns;
+    EXPECT_EQ(texts(t.f.ctx.diagnostics), c.diagnostics) << c.columns;
+  }
+}
+
+TEST(TableColumns, TooWideInTheFlowWarnsAndLaysOutAsComputed) {
+  Table t("columns: [{width: 300, data: {key: a}}, {width: 200}, {label: C}]");
+  const TestFlow flow = t.flowed();
+  ASSERT_EQ(t.f.ctx.diagnostics.items.size(), 1u);
+  const auto& d = t.f.ctx.diagnostics.items[0];
+  EXPECT_EQ(d.code, diagnostics::DiagnosticCode::table_too_wide);
+  EXPECT_EQ(d.message, "table columns total 500pt but the flow is 400pt wide");
+  // The table's entry spans all 500 points.
+  EXPECT_EQ(flow.pages[0].boxes.back().border, (BoxRect{25, 0, 500, 24 * 4}));
+  // 0.01 over is within tolerance.
+  Table edge("columns: [{width: 400.01, label: A}]");
+  edge.flowed();
+  EXPECT_TRUE(edge.f.ctx.diagnostics.items.empty());
+}
+
+TEST(TableRows, MissingNotAnArrayAndEmptyBehaviour) {
+  const struct {
+    std::string keys, params;
+    bool drawn;
+    std::vector<std::string> entries, diagnostics;
+  } cases[] = {
+      {"", "{}", false, {}, {"missing_data: params do not contain table data `rows` (at sections.body.items[0])"}},
+      {"emptyBehavior: reserve",
+       "{}",
+       true,
+       {"sections.body.items[0].columns[0] 24", "sections.body.items[0].columns[1] 24", "sections.body.items[0] 24"},
+       {"missing_data: params do not contain table data `rows` (at sections.body.items[0])"}},
+      {"emptyBehavior: reserve",
+       R"({"rows": "x"})",
+       false,
+       {},
+       {"not_an_array: `rows` is not an array (at sections.body.items[0])"}},
+      {"", R"({"rows": []})", false, {}, {}},
+  };
+  for (const auto& c : cases) {
+    Table t(std::string(two_columns) + (c.keys.empty() ? "" : ", " + c.keys), c.params);
+    const auto atom = t.bounded();
+    t.leave();
+    ASSERT_EQ(atom.has_value(), c.drawn) << c.keys << c.params;
+    if (atom) {
+      EXPECT_EQ(entries(atom->boxes), c.entries);
+    }
+    EXPECT_EQ(texts(t.f.ctx.diagnostics), c.diagnostics) << c.keys << c.params;
+  }
+}
+
+TEST(TableRows, HeightsFromWrappedTextMinimumFixedHeightAndPadding) {
+  const std::string three = R"({"rows": [{"a": "a\nb\nc", "b": "x"}]})";
+  const struct {
+    std::string keys, params;
+    double height;
+    std::vector<std::string> diagnostics;
+  } cases[] = {
+      {"", three, 50, {}},
+      {"", rows_json(1), 24, {}},
+      // Fixed: neither the minimum nor the text applies; the text overflows.
+      {"row: {height: 12, minHeight: 24}",
+       three,
+       12,
+       {"text_overflow: text overflows the box height (42pt content vs 4pt available) (at "
+        "sections.body.items[0].columns[0])",
+        "text_overflow: text overflows the box height (14pt content vs 4pt available) (at "
+        "sections.body.items[0].columns[1])"}},
+      {"row: {minHeight: 60}", rows_json(1), 60, {}},
+      {"row: {height: -5}",
+       rows_json(1),
+       24,
+       {"invalid_row_height: row height resolved to -5pt; ignoring it (at sections.body.items[0])"}},
+      {"cellPadding: -2",
+       rows_json(1),
+       24,
+       {"invalid_cell_padding: cellPadding -2 is negative; using 0 (at sections.body.items[0])"}},
+  };
+  for (const auto& c : cases) {
+    Table t("columns: [{width: 40, data: {key: a}}, {data: {key: b}}]" + (c.keys.empty() ? "" : ", " + c.keys),
+            c.params, "");
+    const auto atom = t.bounded();
+    t.leave();
+    ASSERT_TRUE(atom) << c.keys;
+    EXPECT_DOUBLE_EQ(atom->height, c.height) << c.keys;
+    EXPECT_EQ(texts(t.f.ctx.diagnostics), c.diagnostics) << c.keys;
+  }
+}
+
+TEST(TableRows, BoundedTableStacksRowsInItsBox) {
+  Table t("id: t, box: {padding: 10, margin: {top: 5}}, columns: [{label: A, data: {key: a}}, {data: {key: b}}]",
+          rows_json(2));
+  const auto atom = t.bounded(300);
+  ASSERT_TRUE(atom);
+  // Header, two rows; the cells inside the padding; the table's entry last.
+  EXPECT_DOUBLE_EQ(atom->height, 5 + 10 + 3 * 24 + 10);
+  EXPECT_EQ(entries(atom->boxes),
+            (std::vector<std::string>{"sections.body.items[0].columns[0] 24", "sections.body.items[0].columns[1] 24",
+                                      "sections.body.items[0].columns[0] 24", "sections.body.items[0].columns[1] 24",
+                                      "sections.body.items[0].columns[0] 24", "sections.body.items[0].columns[1] 24",
+                                      "sections.body.items[0] 92"}));
+  EXPECT_EQ(atom->boxes[0].border, (BoxRect{35, 15, 140, 24}));
+  EXPECT_EQ(atom->boxes[0].content, (BoxRect{39, 19, 132, 16}));
+  EXPECT_EQ(atom->boxes.back().id, "t");
+  EXPECT_EQ(texts_drawn(atom->items), (std::vector<std::string>{"A", "r0", "x", "r1", "x"}));
+  // The header row paints its default background under its cells.
+  const auto* bg = std::get_if<RectShape>(&atom->items[0].v);
+  ASSERT_NE(bg, nullptr);
+  EXPECT_TRUE(bg->fill.has_value());
+  EXPECT_EQ(bg->w, 280);
+}
+
+TEST(TablePagination, HeaderRepeatsOnEachContinuationPage) {
+  const struct {
+    std::size_t rows;
+    std::string keys;
+    std::vector<std::size_t> rows_per_page;
+    bool header_on_later_pages;
+  } cases[] = {
+      // 600 pt of flow: the header and 24 rows, then the header and the rest.
+      {40, "", {24, 16}, true},
+      {40, "repeatHeader: false", {24, 16}, false},
+      {65, "", {24, 24, 17}, true},
+  };
+  for (const auto& c : cases) {
+    Table t("id: t, " + std::string(two_columns) + (c.keys.empty() ? "" : ", " + c.keys), rows_json(c.rows));
+    const TestFlow flow = t.flowed();
+    ASSERT_EQ(flow.pages.size(), c.rows_per_page.size()) << c.rows << c.keys;
+    std::size_t next_row = 0;
+    for (std::size_t p = 0; p < flow.pages.size(); ++p) {
+      const auto drawn = texts_drawn(flow.pages[p].items);
+      const bool header = p == 0 || c.header_on_later_pages;
+      ASSERT_FALSE(drawn.empty());
+      EXPECT_EQ(drawn[0], header ? "A" : "r" + std::to_string(next_row)) << p;
+      EXPECT_EQ(drawn.size(), (header ? 2 : 0) + 2 * c.rows_per_page[p]) << p;
+      next_row += c.rows_per_page[p];
+      // One entry for the table's part on this page, after its cells.
+      const PlacedBox& whole = flow.pages[p].boxes.back();
+      EXPECT_EQ(whole.path, "sections.body.items[0]");
+      EXPECT_EQ(whole.border.h, 24.0 * static_cast<double>((header ? 1 : 0) + c.rows_per_page[p])) << p;
+    }
+    EXPECT_EQ(next_row, c.rows);
+    EXPECT_TRUE(t.f.ctx.diagnostics.items.empty());
+  }
+}
+
+TEST(TablePagination, AutoPageBreakOffOverflowsAndKeepTogetherMoves) {
+  {
+    Table t(std::string(two_columns) + ", autoPageBreak: false", rows_json(10));
+    TestFlow flow;
+    flow.cursor = 400;
+    flow.fresh = false;
+    table::place_in_flow(t.f.ctx, t.item(), Region{.height = 600, .x = 25, .width = 400}, flow);
+    t.leave();
+    EXPECT_EQ(texts(t.f.ctx.diagnostics), (std::vector<std::string>{"row_overflow: table `rows` overflows and "
+                                                                     "autoPageBreak is disabled (at "
+                                                                     "sections.body.items[0])"}));
+    EXPECT_TRUE(t.f.ctx.diagnostics.has_errors());
+    // The header and seven rows fit below 400.
+    EXPECT_EQ(flow.pages.size(), 1u);
+    EXPECT_EQ(texts_drawn(flow.pages[0].items).size(), 16u);
+  }
+  for (const bool keep : {false, true}) {
+    Table t(std::string(two_columns) + (keep ? ", keepTogether: true" : ", keepTogether: false"), rows_json(10));
+    TestFlow flow;
+    flow.cursor = 400;
+    flow.fresh = false;
+    table::place_in_flow(t.f.ctx, t.item(), Region{.height = 600, .x = 25, .width = 400}, flow);
+    ASSERT_EQ(flow.pages.size(), 2u);
+    const auto first = texts_drawn(flow.pages[0].items), second = texts_drawn(flow.pages[1].items);
+    EXPECT_EQ(first.size(), keep ? 0u : 2u + 2 * 7) << keep;
+    EXPECT_EQ(second.front(), "A") << keep;
+  }
+}
+
+TEST(TableCells, ConditionalStylesWarnOncePerCondition) {
+  Table t(std::string(two_columns) +
+              ", row: {conditionalStyles: [{when: {key: a}, style: {backgroundColor: '#ff0000'}},"
+              " {when: {key: flag}, style: {backgroundColor: '#00ff00'}},"
+              " {when: {key: b, equals: 1}, style: {color: '#0000ff'}}]}",
+          R"({"rows": [{"a": "s", "b": "x"}, {"a": "t", "b": "y", "flag": true}, {"a": "u", "b": "z"}]})");
+  const auto atom = t.bounded();
+  ASSERT_TRUE(atom);
+  EXPECT_EQ(texts(t.f.ctx.diagnostics),
+            (std::vector<std::string>{
+                "row_condition_value_not_bool: `a` is not a boolean; row style not applied (at "
+                "sections.body.items[0].row.conditionalStyles[0])",
+                "row_condition_type_mismatch: `b` value type differs from `equals`; row style not applied (at "
+                "sections.body.items[0].row.conditionalStyles[2])"}));
+  // Only the flagged row paints green.
+  std::size_t green = 0;
+  for (const LayoutItem& it : atom->items) {
+    if (const auto* r = std::get_if<RectShape>(&it.v); r && r->fill == Color{0, 1, 0}) ++green;
+  }
+  EXPECT_EQ(green, 1u);
+}
+
+TEST(TableCells, MergeEmptyCellsWidensTheCellBefore) {
+  const auto cells_of = [](std::initializer_list<const char*> texts_in) {
+    std::vector<table::Cell> cells;
+    std::size_t i = 0;
+    for (const char* s : texts_in) {
+      cells.push_back(table::Cell{.path = {table::CellPath::Kind::column, i++}, .content = table::TextCell{s},
+                                  .width = 10});
+    }
+    return cells;
+  };
+  const struct {
+    std::vector<table::Cell> in;
+    std::vector<std::pair<std::string, double>> out;
+  } cases[] = {
+      {cells_of({"A", "", "", "B", ""}), {{"A", 30}, {"B", 20}}},
+      {cells_of({"", "A"}), {{"", 10}, {"A", 10}}},
+      {cells_of({"", "", "A"}), {{"", 10}, {"", 10}, {"A", 10}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::pair<std::string, double>> got;
+    for (const auto& cell : table::merge_empty(c.in)) got.emplace_back(std::get<table::TextCell>(cell.content).text, cell.width);
+    EXPECT_EQ(got, c.out);
+  }
+  // In a row: two cells, one grid line between them.
+  Table t("mergeEmptyCells: true, columns: [{data: {key: a}}, {data: {key: b}}, {data: {key: c}}, {data: {key: d}},"
+          " {data: {key: e}}]",
+          R"({"rows": [{"a": "A", "b": "", "d": "B"}]})");
+  const auto atom = t.bounded(500);
+  ASSERT_TRUE(atom);
+  EXPECT_EQ(entries(atom->boxes), (std::vector<std::string>{"sections.body.items[0].columns[0] 24",
+                                                            "sections.body.items[0].columns[3] 24",
+                                                            "sections.body.items[0] 24"}));
+  EXPECT_EQ(atom->boxes[0].border.w, 300);
+  EXPECT_EQ(atom->boxes[1].border.w, 200);
+}
+
+TEST(TableHeader, GroupsClampAndFill) {
+  constexpr std::string_view clamped =
+      "header_group_span_clamped: headerGroups span more columns than the table has; extra groups dropped (at "
+      "sections.body.items[0])";
+  const struct {
+    std::string groups;
+    std::vector<std::string> entries;
+    std::vector<double> widths;
+    std::size_t warnings;
+  } cases[] = {
+      {"[{span: 2, label: G}, {span: 2}]", {"headerGroups[0]", "headerGroups[1]"}, {200, 100}, 1},
+      {"[{span: 3}, {span: 1}]", {"headerGroups[0]"}, {300}, 1},
+      {"[{span: 1}, {span: 1}]", {"headerGroups[0]", "headerGroups[1]"}, {100, 100}, 0},
+      {"[{span: 0}]", {"headerGroups[0]"}, {100}, 0},
+  };
+  for (const auto& c : cases) {
+    Table t("headerGroups: " + c.groups + ", columns: [{label: A}, {label: B}, {label: C}]");
+    const auto atom = t.bounded(300);
+    t.leave();
+    ASSERT_TRUE(atom);
+    std::vector<std::string> groups;
+    std::vector<double> widths;
+    for (const PlacedBox& b : atom->boxes) {
+      if (b.path.find("headerGroups") == std::string::npos) continue;
+      groups.push_back(b.path.substr(b.path.rfind('.') + 1));
+      widths.push_back(b.border.w);
+    }
+    EXPECT_EQ(groups, c.entries) << c.groups;
+    EXPECT_EQ(widths, c.widths) << c.groups;
+    EXPECT_EQ(texts(t.f.ctx.diagnostics), std::vector<std::string>(c.warnings, std::string(clamped))) << c.groups;
+    // A filler has no entry but its own grid cell: one line per boundary drawn.
+  }
+}
+
+TEST(TableHeader, HiddenHeaderKeepsEntriesAndPaintsNothing) {
+  Table hidden("header: {visuallyHidden: true}, emptyBehavior: reserve, " + std::string(two_columns), rows_json(0));
+  const auto atom = hidden.bounded();
+  ASSERT_TRUE(atom);
+  ASSERT_EQ(atom->boxes.size(), 3u);
+  EXPECT_TRUE(atom->boxes[0].hidden);
+  EXPECT_DOUBLE_EQ(atom->height, 24);
+  for (const LayoutItem& it : atom->items) {
+    EXPECT_FALSE(std::holds_alternative<RectShape>(it.v));
+    if (const auto* text = std::get_if<TextBlock>(&it.v)) {
+      EXPECT_EQ(text->opacity, 0);
+    }
+  }
+  Table white(std::string(two_columns) + ", emptyBehavior: reserve, header: {style: {backgroundColor: '#ffffff'}}",
+              rows_json(0));
+  const auto painted = white.bounded();
+  ASSERT_TRUE(painted);
+  const auto* bg = std::get_if<RectShape>(&painted->items[0].v);
+  ASSERT_NE(bg, nullptr);
+  EXPECT_EQ(bg->fill, (Color{1, 1, 1}));
+}
+
+TEST(TableCells, ImageCellsFitTheirBoxOrWarn) {
+  // A 200 x 100 pixel image in a 100 x 100 inner box: contained 100 x 50
+  // and centred; at its natural size clipped to the inner box.
+  image::AssetStore::Builder b;
+  b.add("dyn:rows[0].photo",
+        std::make_shared<const image::Asset>(image::Asset{image::RasterAsset{.bytes = nullptr, .width = 200, .height = 100}}));
+  Table t("row: {height: 108}, columns: [{type: image, width: 108, data: {key: photo}},"
+          " {type: image, width: 108, fit: none, data: {key: photo}}]",
+          R"({"rows": [{"photo": "p"}, {"photo": "q"}]})", "", std::move(b).build());
+  const auto atom = t.bounded();
+  ASSERT_TRUE(atom);
+  EXPECT_EQ(texts(t.f.ctx.diagnostics),
+            (std::vector<std::string>{
+                "missing_asset: image asset `dyn:rows[1].photo` was not loaded; item skipped (at "
+                "sections.body.items[0].columns[0])",
+                "missing_asset: image asset `dyn:rows[1].photo` was not loaded; item skipped (at "
+                "sections.body.items[0].columns[1])"}));
+  std::vector<ImageShape> plain, clipped;
+  for (const LayoutItem& it : atom->items) {
+    if (const auto* img = std::get_if<ImageShape>(&it.v)) plain.push_back(*img);
+    if (const auto* clip = std::get_if<layout_tree::ClipShape>(&it.v)) {
+      EXPECT_EQ((BoxRect{clip->x, clip->y, clip->w, clip->h}), (BoxRect{137, 4, 100, 100}));
+      for (const LayoutItem& in : clip->items) clipped.push_back(std::get<ImageShape>(in.v));
+    }
+  }
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_EQ((BoxRect{plain[0].x, plain[0].y, plain[0].w, plain[0].h}), (BoxRect{29, 29, 100, 50}));
+  ASSERT_EQ(clipped.size(), 1u);
+  EXPECT_EQ((BoxRect{clipped[0].x, clipped[0].y, clipped[0].w, clipped[0].h}), (BoxRect{87, 4, 200, 100}));
+}
+
+}  // namespace
+}  // namespace vornask::layout
