@@ -21,6 +21,14 @@ std::optional<VAlign> authored_valign(const Ctx& ctx, std::span<const std::strin
   return table_style::authored(ctx.input.template_.styles, names, own, &style::Style::vertical_align);
 }
 
+// A cell's vertical alignment: its own level's, else the first of the
+// fallbacks that is set, else middle.
+VAlign cell_valign(const Ctx& ctx, std::span<const std::string> names, const style::Style& own,
+                   std::optional<VAlign> fallback, std::optional<VAlign> table) {
+  return authored_valign(ctx, names, own).or_else([&] { return fallback; }).or_else([&] { return table; })
+      .value_or(VAlign::middle);
+}
+
 // The style with the named styles (the first 16 known ones) and then the
 // inline style laid over it.
 ComputedStyle overlay(const Ctx& ctx, ComputedStyle s, std::span<const std::string> names, const style::Style& own) {
@@ -119,10 +127,7 @@ Atom table_row_atom(Ctx& ctx, const model::TableItem& item, const TableGeom& geo
     const std::size_t mark = ctx.enter_item(*CellPath{CellPath::Kind::column, i}.segment());
     CellContent content = cell_content(ctx, item, column, row, index, shared);
     ComputedStyle s = ctx.resolve_style(column.style_names, *column.style);
-    s.vertical_align = authored_valign(ctx, column.style_names, *column.style)
-                           .or_else([&] { return row_valign; })
-                           .or_else([&] { return geom.valign; })
-                           .value_or(VAlign::middle);
+    s.vertical_align = cell_valign(ctx, column.style_names, *column.style, row_valign, geom.valign);
     ctx.leave_item(mark);
     cells.push_back(Cell{.path = {CellPath::Kind::column, i},
                          .style = std::move(s),
@@ -155,10 +160,7 @@ std::optional<Atom> table_header_atom(Ctx& ctx, const model::TableItem& item, co
     const std::size_t mark = ctx.enter_item(*CellPath{CellPath::Kind::column, i}.segment());
     ComputedStyle s = without_box(header_style, hidden);
     if (column.style->text_align) s.text_align = column.style->text_align;
-    s.vertical_align = authored_valign(ctx, column.style_names, *column.style)
-                           .or_else([&] { return header_valign; })
-                           .or_else([&] { return geom.valign; })
-                           .value_or(VAlign::middle);
+    s.vertical_align = cell_valign(ctx, column.style_names, *column.style, header_valign, geom.valign);
     std::string label = label_text(ctx, column.label);
     ctx.leave_item(mark);
     cells.push_back(Cell{.path = {CellPath::Kind::column, i},
@@ -195,9 +197,7 @@ std::optional<Atom> header_group_atom(Ctx& ctx, const model::TableItem& item, co
     const std::size_t mark = ctx.enter_item(*CellPath{CellPath::Kind::header_group, g}.segment());
     ComputedStyle cs = ctx.resolve_style(group.style_names, *group.style);
     if (hidden) cs = without_box(std::move(cs), true);
-    cs.vertical_align = authored_valign(ctx, group.style_names, *group.style)
-                            .or_else([&] { return geom.valign; })
-                            .value_or(VAlign::middle);
+    cs.vertical_align = cell_valign(ctx, group.style_names, *group.style, geom.valign, std::nullopt);
     std::string label = label_text(ctx, group.label);
     ctx.leave_item(mark);
     cells.push_back(Cell{.path = {CellPath::Kind::header_group, g},
