@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "layout/engine/entry.hpp"
 #include "layout/engine/place.hpp"
 #include "layout/table/place.hpp"
 #include "layout/table/table.hpp"
@@ -443,6 +444,29 @@ TEST(TableCells, ImageCellsFitTheirBoxOrWarn) {
   EXPECT_EQ((BoxRect{plain[0].x, plain[0].y, plain[0].w, plain[0].h}), (BoxRect{29, 29, 100, 50}));
   ASSERT_EQ(clipped.size(), 1u);
   EXPECT_EQ((BoxRect{clipped[0].x, clipped[0].y, clipped[0].w, clipped[0].h}), (BoxRect{87, 4, 200, 100}));
+}
+
+TEST(TablePagination, ThroughTheLayoutEntry) {
+  // A 450 x 600 page with 25 pt side margins: the flow is 400 wide, 600 tall.
+  Fixture f({.template_yaml = "page: {size: {w: 450pt, h: 600pt}, margin: {top: 0, right: 25, bottom: 0, left: 25}}\n" +
+                              body({"{type: table, id: t, data: {key: rows}, columns: [{label: A, width: 100, "
+                                    "data: {key: a}}, {label: B, data: {key: b}}, {label: C}]}"}),
+             .params_json = rows_json(40),
+             .fonts = testing::test_fonts()});
+  const auto laid = testing::lay_out(f);
+  EXPECT_TRUE(laid.diagnostics.items.empty());
+  ASSERT_EQ(laid.document.pages.size(), 2u);
+  for (const auto& page : laid.document.pages) {
+    const auto drawn = texts_drawn(page.items);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn[0], "A");
+  }
+  const PlacedBox& first = laid.boxes.pages[0].back();
+  EXPECT_EQ(first.path, "sections.body.items[0]");
+  EXPECT_EQ(first.border, (BoxRect{25, 0, 400, 600}));
+  // The widths 100, auto, auto share the 400 points.
+  EXPECT_EQ(laid.boxes.pages[0][1].border, (BoxRect{125, 0, 150, 24}));
+  EXPECT_EQ(laid.boxes.pages[1].back().border.h, 24 * 17);
 }
 
 }  // namespace
