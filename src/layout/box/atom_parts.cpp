@@ -1,0 +1,60 @@
+#include "layout/box/atom_parts.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "layout/engine/place.hpp"
+
+namespace vornask::layout {
+
+std::array<double, 4> inset_borders(const ComputedStyle& s) {
+  std::array<double, 4> out{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const double w = s.border_width[i];
+    out[i] = std::isfinite(w) && w >= 0 && w <= max_border_width ? w : 0;
+  }
+  return out;
+}
+
+float checked_opacity(Diagnostics& out, double opacity) {
+  if (std::isfinite(opacity) && opacity >= 0 && opacity <= 1) return static_cast<float>(opacity);
+  out.push(diagnostics::Diagnostic::new_(diagnostics::DiagnosticCode::invalid_opacity).arg("value", opacity));
+  return 1;
+}
+
+std::vector<const style::Style*> own_layers(const Ctx& ctx, std::span<const std::string> names,
+                                            const style::Style& inline_style) {
+  constexpr std::size_t max_names = 16;
+  std::vector<const style::Style*> out;
+  const auto& registry = ctx.input.template_.styles;
+  for (const std::string& name : names.first(std::min(names.size(), max_names))) {
+    if (const auto it = registry.find(name); it != registry.end()) out.push_back(&it->second);
+  }
+  out.push_back(&inline_style);
+  return out;
+}
+
+Atom boxed_atom(const Ctx& ctx, const std::optional<std::string>& id, const ResolvedBox& box, double width,
+                double height, std::vector<LayoutItem> items) {
+  Atom atom{.geometry = box, .items = std::move(items), .boxes = {}, .height = height};
+  atom.boxes.push_back(placed_box(ctx.item_path(), id, box, width, height));
+  return with_vertical_margin(std::move(atom), box.margin.top, box.margin.bottom);
+}
+
+void fade(std::vector<LayoutItem>& items, float factor) {
+  if (factor == 1) return;
+  for (LayoutItem& item : items) {
+    std::visit(
+        [&](auto& shape) {
+          using T = std::decay_t<decltype(shape)>;
+          if constexpr (std::is_same_v<T, layout_tree::ClipShape>) {
+            fade(shape.items, factor);
+          } else {
+            shape.opacity *= factor;
+          }
+        },
+        item.v);
+  }
+}
+
+}  // namespace vornask::layout

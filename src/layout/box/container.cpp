@@ -1,0 +1,90 @@
+// Container items: a decorated box whose children are laid out in its
+// content box, as a flex line or a grid, clipped when its overflow is hidden.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "layout/box/atom_parts.hpp"
+#include "layout/box/children.hpp"
+#include "layout/engine/place.hpp"
+
+namespace vornask::layout {
+namespace {
+
+using diagnostics::Diagnostic;
+using diagnostics::DiagnosticCode;
+
+constexpr double overflow_tolerance = 0.01;
+
+double clamp_height(const ResolvedBox& box, double h) { return std::max(std::min(h, box.max_h), box.min_h); }
+
+}  // namespace
+
+std::optional<Atom> container_layout(Ctx& ctx, const model::ContainerItem& item, const Region& region,
+                                     std::uint32_t depth, std::optional<double> height) {
+  if (depth > max_container_depth) {
+    ctx.diagnostics.push(Diagnostic::new_(DiagnosticCode::container_depth_exceeded).arg("max", max_container_depth));
+    return std::nullopt;
+  }
+  ComputedStyle s = ctx.resolve_style(item.style_names, *item.style);
+  const auto borders = inset_borders(s);
+  ResolvedBox box = ResolvedBox::resolve(item.box.get(), region, ctx.diagnostics, borders);
+  if (height) box.h = height;
+  const double w = box.w_or_fill(region, 0);
+  const auto& in = box.insets;
+  std::optional<double> inner_height;
+  if (box.h) inner_height = std::max(0.0, clamp_height(box, *box.h) - in.top - in.bottom);
+  const double em = std::isfinite(s.font_size) && s.font_size > 0 ? s.font_size : region.font_size;
+  const Region inner{.height = inner_height,
+                     .x = box.x + in.left,
+                     .width = std::max(0.0, w - in.left - in.right),
+                     .font_size = em,
+                     .root_font_size = region.root_font_size};
+  const bool clip = s.overflow == style::Overflow::hidden;
+
+  // The children resolve their styles over the container's.
+  ComputedStyle outer = std::exchange(ctx.style, s);
+  Ctx::Children children = ctx.layout_box_children(item.items, item.box.get(), inner, depth, clip);
+  ctx.style = std::move(outer);
+
+  const double h = box.h ? clamp_height(box, *box.h) : clamp_height(box, children.content_height + in.top + in.bottom);
+  if (inner_height && !clip && children.content_height > *inner_height + overflow_tolerance) {
+    ctx.diagnostics.push(Diagnostic::new_(DiagnosticCode::container_overflow)
+                             .arg("content", children.content_height)
+                             .arg("avail", *inner_height));
+  }
+
+  std::vector<LayoutItem> items;
+  const auto paint = ctx.decoration_paint(s, box.x, w, h);
+  if (paint) paint->emit(items, 0, h);
+  std::vector<LayoutItem> inside = translate(children.items, in.top);
+  fade(inside, paint ? paint->opacity : checked_opacity(ctx.diagnostics, s.opacity));
+  if (clip) {
+    // The padding box: inside the borders, its corners the border's inner
+    // curve.
+    layout_tree::Corners radius{};
+    if (paint) {
+      radius = {std::max(0.0, paint->radius.rx - std::max(borders[1], borders[3])),
+                std::max(0.0, paint->radius.ry - std::max(borders[0], borders[2]))};
+    }
+    items.emplace_back(layout_tree::ClipShape{.x = box.x + borders[3],
+                                              .y = borders[0],
+                                              .w = std::max(0.0, w - borders[1] - borders[3]),
+                                              .h = std::max(0.0, h - borders[0] - borders[2]),
+                                              .radius = radius,
+                                              .items = std::move(inside)});
+  } else {
+    std::move(inside.begin(), inside.end(), std::back_inserter(items));
+  }
+
+  Atom atom{.geometry = box, .items = std::move(items), .boxes = {}, .height = h};
+  atom.boxes.push_back(placed_box(ctx.item_path(), item.id, box, w, h));
+  for (const PlacedBox& b : children.boxes) atom.boxes.push_back(b.shifted(in.top));
+  return with_vertical_margin(std::move(atom), box.margin.top, box.margin.bottom);
+}
+
+std::optional<Atom> Ctx::container_atom(const model::ContainerItem& item, const Region& region, std::uint32_t depth) {
+  return container_layout(*this, item, region, depth, std::nullopt);
+}
+
+}  // namespace vornask::layout
