@@ -146,7 +146,6 @@ namespace {
 assemble::LayoutResult anchored(std::string items) { return testing::lay_out_body("flow", items); }
 
 TEST(AnchoredItems, DrawnLastOnTheTargetsPage) {
-  VORNASK_NEEDS_RECTS();
   const auto r = anchored(
       "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {w: 10, h: 785}}\n"
       "      - {type: line, id: l, from: {x: 0, y: 0}, to: {item: box1, edge: right}}\n"
@@ -167,7 +166,6 @@ TEST(AnchoredItems, DrawnLastOnTheTargetsPage) {
 }
 
 TEST(AnchoredItems, FaultsThroughTheEntry) {
-  VORNASK_NEEDS_RECTS();
   const auto r = anchored(
       "      - {type: rect, style: {backgroundColor: '#cccccc'}, id: a, box: {w: 10, h: 10}}\n"
       "      - {type: rect, style: {backgroundColor: '#cccccc'}, id: twice, box: {w: 10, h: 10}}\n"

@@ -31,7 +31,6 @@ std::vector<std::size_t> footer_entries(const assemble::LayoutResult& r) {
 }
 
 TEST(Bands, RepeatChoosesThePages) {
-  VORNASK_NEEDS_RECTS();
   const std::vector<std::pair<std::string, std::vector<std::size_t>>> cases = {
       {"", {1, 1, 1}},
       {"repeat: every_page, ", {1, 1, 1}},
@@ -47,7 +46,6 @@ TEST(Bands, RepeatChoosesThePages) {
 }
 
 TEST(Bands, MisplacedKindsWarnOncePerItemPath) {
-  VORNASK_NEEDS_RECTS();
   const auto r = three_pages(
       "  header:\n    items:\n"
       "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {w: 1, h: 1}, visible: {key: gone, collapse: true}}\n"
@@ -66,7 +64,6 @@ TEST(Bands, MisplacedKindsWarnOncePerItemPath) {
 }
 
 TEST(Bands, ItemsSitAtTheirOwnYAndBlankOnesAreHidden) {
-  VORNASK_NEEDS_RECTS();
   const auto r = three_pages(
       "  header:\n    height: 5\n    items:\n"
       "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {y: -20, w: 10, h: 30}}\n"
@@ -83,7 +80,6 @@ TEST(Bands, ItemsSitAtTheirOwnYAndBlankOnesAreHidden) {
 assemble::LayoutResult absolute(std::string items) { return testing::lay_out_body("absolute", items); }
 
 TEST(AbsoluteBody, OnePageOfItemsAtTheirOwnPositions) {
-  VORNASK_NEEDS_RECTS();
   const auto r = absolute(
       "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {x: 10, y: 700, w: 10, h: 500}}\n"
       "      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {y: 10%, w: 10, h: 10}}\n"
@@ -115,7 +111,6 @@ TEST(AbsoluteBody, OnePageOfItemsAtTheirOwnPositions) {
 }
 
 TEST(AbsoluteBody, SheetOverflowPastThePaper) {
-  VORNASK_NEEDS_RECTS();
   // The margin box starts at 25 and the sheet ends at 595.28.
   for (const auto& [w, warns] : std::vector<std::pair<std::string, bool>>{{"570.33", false}, {"570.34", true}}) {
     const auto r = absolute("      - {type: rect, style: {backgroundColor: '#cccccc'}, box: {w: " + w + ", h: 10}}\n");

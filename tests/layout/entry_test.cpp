@@ -103,7 +103,6 @@ std::vector<std::pair<std::string, double>> tops(const assemble::LayoutResult& r
 }
 
 TEST(Entry, HeaderBodyFooterInPaintOrderMovedDownByTheTopMargin) {
-  VORNASK_NEEDS_RECTS();
   const auto r = laid(R"(page: {margin: {top: 20, right: 0, bottom: 0, left: 0}}
 sections:
   header: {items: [{type: rect, style: {backgroundColor: '#cccccc'}, box: {w: 10, h: 10}}]}

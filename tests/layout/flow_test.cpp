@@ -99,7 +99,6 @@ std::vector<double> first_page_tops(const assemble::LayoutResult& r) {
 }
 
 TEST(Flow, PageBreaksNeverMakeAnEmptyPage) {
-  VORNASK_NEEDS_RECTS();
   EXPECT_EQ(flow_of(std::string(page_break) + rects(1, 10)).document.pages.size(), 1u);
   const auto two = flow_of(rects(1, 10) + std::string(page_break) + std::string(page_break) + rects(1, 10));
   ASSERT_EQ(two.document.pages.size(), 2u);
@@ -108,7 +107,6 @@ TEST(Flow, PageBreaksNeverMakeAnEmptyPage) {
 }
 
 TEST(Flow, GapsSitBetweenItemsOfOnePageOnly) {
-  VORNASK_NEEDS_RECTS();
   EXPECT_EQ(first_page_tops(flow_of(rects(2, 100), "    gap: 10\n")), (std::vector<double>{25, 135}));
   for (const char* gap : {"-10", "5%"}) {  // 5% of the known region height
     const double want = std::string(gap) == "-10" ? 125 : 125 + 0.05 * (841.89 - 50);
@@ -125,7 +123,6 @@ TEST(Flow, GapsSitBetweenItemsOfOnePageOnly) {
 }
 
 TEST(Flow, TheFlowBoxPlacesTheRegion) {
-  VORNASK_NEEDS_RECTS();
   const auto r = flow_of(rects(2, 60), "    box: {x: 10, y: 5%, w: 50%, h: 100}\n");
   ASSERT_EQ(r.document.pages.size(), 2u);
   EXPECT_DOUBLE_EQ(r.boxes.pages[0][0].border.y, 25 + 0.05 * (841.89 - 50));
@@ -133,7 +130,6 @@ TEST(Flow, TheFlowBoxPlacesTheRegion) {
 }
 
 TEST(Flow, OneTallRectTooManyStopsAtFiveHundredPages) {
-  VORNASK_NEEDS_RECTS();
   const auto r = flow_of(rects(501, 700));
   EXPECT_EQ(r.document.pages.size(), 500u);
   EXPECT_EQ(r.boxes.pages.size(), 500u);
@@ -144,7 +140,6 @@ TEST(Flow, OneTallRectTooManyStopsAtFiveHundredPages) {
 }
 
 TEST(Flow, ATallItemOverrunsAFreshPage) {
-  VORNASK_NEEDS_RECTS();
   const auto r = flow_of(rects(1, 10) + rects(1, 800));
   ASSERT_EQ(r.document.pages.size(), 2u);
   EXPECT_EQ(testing::texts(r.diagnostics),

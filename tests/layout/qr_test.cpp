@@ -128,7 +128,7 @@ std::string read_back(const PathShape& p, double side) {
 
 TEST(QrModules, TheDrawnSymbolReadsBack) {
   Fixture f;
-  for (const std::string text : {std::string("HELLO"), std::string("請求書 No.42 ¥12,800")}) {
+  for (const std::string& text : {std::string("HELLO"), std::string("請求書 No.42 ¥12,800")}) {
     const PathShape p = modules(f, text, EcLevel::medium, 200);
     EXPECT_EQ(read_back(p, 200), text) << text;
   }

@@ -108,11 +108,4 @@ std::string layout_json(const assemble::LayoutResult& laid) {
   return vornask::testing::without_engine(authoring::inspect::inspect_json(laid.document, laid.boxes, laid.margins));
 }
 
-bool rects_lay_out() {
-  static const bool laid = [] {
-    return !lay_out_body("flow", "      - {type: rect, box: {w: 1, h: 1}}\n").boxes.pages.at(0).empty();
-  }();
-  return laid;
-}
-
 }  // namespace vornask::layout::testing

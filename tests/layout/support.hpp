@@ -67,14 +67,4 @@ assemble::LayoutResult lay_out_body(std::string_view type, const std::string& it
 // The inspection JSON of a layout, without the engine information.
 std::string layout_json(const assemble::LayoutResult& laid);
 
-// Whether a rect in a flow body lays out (the rect builder is built); the
-// tests that stack rects skip until it is.
-bool rects_lay_out();
-
 }  // namespace vornask::layout::testing
-
-#define VORNASK_NEEDS_RECTS()                                                               \
-  do {                                                                                      \
-    if (!::vornask::layout::testing::rects_lay_out()) GTEST_SKIP() << "no rect atoms yet"; \
-  } while (false)
-

@@ -32,7 +32,6 @@ std::string hidden(std::string_view visible) {
 }
 
 TEST(Visibility, BlankKeepsItsSpaceCollapseGivesItUp) {
-  VORNASK_NEEDS_RECTS();
   const auto blank = shown(hidden("{key: paid}"), R"({"paid": false})");
   EXPECT_EQ(blank.boxes, (std::vector<std::tuple<std::string, double, bool>>{{"sections.body.items[0]", 25, false},
                                                                               {"sections.body.items[1]", 125, true},
@@ -51,7 +50,6 @@ TEST(Visibility, BlankKeepsItsSpaceCollapseGivesItUp) {
 }
 
 TEST(Visibility, PredicateWarningsCarryTheItemPath) {
-  VORNASK_NEEDS_RECTS();
   struct Case {
     std::string visible, params;
     std::vector<std::string> warnings;
@@ -73,7 +71,6 @@ TEST(Visibility, PredicateWarningsCarryTheItemPath) {
 }
 
 TEST(Visibility, AHiddenPageBreakNeverBreaks) {
-  VORNASK_NEEDS_RECTS();
   for (const char* collapse : {"false", "true"}) {
     const auto r = shown(std::string(last) + "      - {type: page_break, visible: {key: no, collapse: " + collapse +
                          "}}\n" + std::string(last));

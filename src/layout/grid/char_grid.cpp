@@ -372,7 +372,9 @@ std::optional<CharGridPrep> Ctx::char_grid_prep(const model::CharGridItem& item,
     }
     segments = std::move(parsed.segments);
   } else {
-    segments.push_back({.text = std::move(*text)});
+    validate::RubySegment whole;
+    whole.text = std::move(*text);
+    segments.push_back(std::move(whole));
   }
   Content content = units_of(*this, std::move(segments), per_line, lines);
   auto assigned = char_grid::assign_cells(content.units, per_line, lines, item.kinsoku != model::KinsokuMode::none,
