@@ -42,7 +42,7 @@ std::optional<Atom> Ctx::image_atom_keyed(const model::ImageItem& item, const Re
   using diagnostics::Diagnostic;
   using diagnostics::DiagnosticCode;
   const ComputedStyle s = resolve_style(item.style_names, *item.style);
-  const ResolvedBox box = ResolvedBox::resolve(item.box.get(), region, diagnostics, inset_borders(s));
+  const ResolvedBox box = ResolvedBox::resolve(item.box.get(), region, diagnostics, inset_borders(s.border_width));
   if (!box.w || !box.h || !(*box.w > 0) || !(*box.h > 0)) {
     diagnostics.push(Diagnostic::new_(DiagnosticCode::image_missing_size));
     return std::nullopt;
@@ -53,15 +53,9 @@ std::optional<Atom> Ctx::image_atom_keyed(const model::ImageItem& item, const Re
         Diagnostic::new_(DiagnosticCode::missing_asset).arg("key", diagnostics::sanitize_marked(key, 80)));
     return std::nullopt;
   }
-  const double w = box.w_or_fill(region, 0);
-  const double h = std::max(std::min(*box.h, box.max_h), box.min_h);
-  std::vector<LayoutItem> items;
-  const auto paint = decoration_paint(s, box.x, w, h);
-  if (paint) paint->emit(items, 0, h);
-
-  const auto& in = box.insets;
-  const layout_tree::BoxRect content{box.x + in.left, in.top, std::max(0.0, w - in.left - in.right),
-                                     std::max(0.0, h - in.top - in.bottom)};
+  Framed frame = framed(*this, s, box, region);
+  const layout_tree::BoxRect& content = frame.content;
+  std::vector<LayoutItem>& items = frame.items;
   double natural_w = 0, natural_h = 0;
   bool svg = false;
   if (const auto* raster = std::get_if<image::RasterAsset>(&asset->kind)) {
@@ -74,7 +68,7 @@ std::optional<Atom> Ctx::image_atom_keyed(const model::ImageItem& item, const Re
     natural_h = drawing.height;
     svg = true;
   }
-  const float opacity = paint ? paint->opacity : checked_opacity(diagnostics, s.opacity);
+  const float opacity = frame.opacity;
   std::optional<std::string> link = resolve_link(item.link, item.bindings);
   bool linked = false;
   if (const auto fitted = fit_image(item.fit.value_or(model::ImageFit::contain), content, natural_w, natural_h, svg)) {
@@ -93,7 +87,7 @@ std::optional<Atom> Ctx::image_atom_keyed(const model::ImageItem& item, const Re
       items.emplace_back(std::move(shape));
     }
   }
-  Atom atom = boxed_atom(*this, item.id, box, w, h, std::move(items));
+  Atom atom = boxed_atom(*this, item.id, box, frame.w, frame.h, std::move(items));
   atom.boxes.front().linked = linked;
   return atom;
 }

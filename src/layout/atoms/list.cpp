@@ -74,7 +74,7 @@ std::optional<Atom> Ctx::list_atom(const model::ListItem& item, const Region& re
   lines_style.writing_mode.reset();
   const double pitch = lines_style.font_size * lines_style.line_height;
 
-  const ResolvedBox box = ResolvedBox::resolve(item.box.get(), region, diagnostics, inset_borders(s));
+  const ResolvedBox box = ResolvedBox::resolve(item.box.get(), region, diagnostics, inset_borders(s.border_width));
   const auto& in = box.insets;
   const double w = box.w_or_fill(region, 0);
   const std::optional<double> fixed_h =

@@ -95,7 +95,7 @@ void Ctx::qr_modules(std::string_view text, double x, double y, double side, std
 
 std::optional<Atom> Ctx::qr_atom(const model::QrCodeItem& item, const Region& region) {
   const ComputedStyle s = resolve_style(item.style_names, *item.style);
-  const ResolvedBox box = ResolvedBox::resolve(item.box.get(), region, diagnostics, inset_borders(s));
+  const ResolvedBox box = ResolvedBox::resolve(item.box.get(), region, diagnostics, inset_borders(s.border_width));
   if (!box.w || !box.h || !(*box.w > 0) || !(*box.h > 0)) {
     diagnostics.push(Diagnostic::new_(DiagnosticCode::qr_missing_size));
     return std::nullopt;
@@ -108,22 +108,19 @@ std::optional<Atom> Ctx::qr_atom(const model::QrCodeItem& item, const Region& re
   }
   if (!encodable(content.value_or(std::string()), diagnostics)) return std::nullopt;
 
-  const double w = box.w_or_fill(region, 0);
-  const double h = std::max(std::min(*box.h, box.max_h), box.min_h);
-  std::vector<LayoutItem> items;
-  const auto paint = decoration_paint(s, box.x, w, h);
-  if (paint) paint->emit(items, 0, h);
-  const auto& in = box.insets;
-  const double cw = w - in.left - in.right, ch = h - in.top - in.bottom;
-  const double side = std::min(cw, ch);
+  Framed frame = framed(*this, s, box, region);
+  std::vector<LayoutItem>& items = frame.items;
+  const layout_tree::BoxRect& c = frame.content;
+  const double side = std::min(c.w, c.h);
   if (side > 0 && std::isfinite(side)) {
     const std::size_t before = items.size();
-    qr_modules(*content, box.x + in.left + (cw - side) / 2, in.top + (ch - side) / 2, side, items,
+    qr_modules(*content, c.x + (c.w - side) / 2, c.y + (c.h - side) / 2, side, items,
                item.error_correction.value_or(model::EcLevel::medium));
-    const float opacity = paint ? paint->opacity : checked_opacity(diagnostics, s.opacity);
-    for (std::size_t i = before; i < items.size(); ++i) std::get<layout_tree::PathShape>(items[i].v).opacity = opacity;
+    for (std::size_t i = before; i < items.size(); ++i) {
+      std::get<layout_tree::PathShape>(items[i].v).opacity = frame.opacity;
+    }
   }
-  return boxed_atom(*this, item.id, box, w, h, std::move(items));
+  return boxed_atom(*this, item.id, box, frame.w, frame.h, std::move(items));
 }
 
 }  // namespace vornask::layout

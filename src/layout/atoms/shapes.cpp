@@ -51,7 +51,7 @@ double stroke_bottom(const LineShape& l) {
 
 std::optional<Atom> Ctx::rect_atom(const model::RectItem& item, const Region& region) {
   ComputedStyle s = resolve_style(item.style_names, *item.style);
-  const ResolvedBox box = ResolvedBox::resolve(&*item.box, region, diagnostics, inset_borders(s));
+  const ResolvedBox box = ResolvedBox::resolve(&*item.box, region, diagnostics, inset_borders(s.border_width));
   if (!box.w || !box.h || !(*box.w >= 0) || !(*box.h >= 0)) {
     diagnostics.push(Diagnostic::new_(DiagnosticCode::rect_missing_size));
     return std::nullopt;

@@ -7,15 +7,6 @@
 
 namespace vornask::layout {
 
-std::array<double, 4> inset_borders(const ComputedStyle& s) {
-  std::array<double, 4> out{};
-  for (std::size_t i = 0; i < 4; ++i) {
-    const double w = s.border_width[i];
-    out[i] = std::isfinite(w) && w >= 0 && w <= max_border_width ? w : 0;
-  }
-  return out;
-}
-
 float checked_opacity(Diagnostics& out, double opacity) {
   if (std::isfinite(opacity) && opacity >= 0 && opacity <= 1) return static_cast<float>(opacity);
   out.push(diagnostics::Diagnostic::new_(diagnostics::DiagnosticCode::invalid_opacity).arg("value", opacity));
@@ -31,6 +22,22 @@ std::vector<const style::Style*> own_layers(const Ctx& ctx, std::span<const std:
     if (const auto it = registry.find(name); it != registry.end()) out.push_back(&it->second);
   }
   out.push_back(&inline_style);
+  return out;
+}
+
+Framed framed(Ctx& ctx, const ComputedStyle& s, const ResolvedBox& box, const Region& region) {
+  Framed out;
+  out.w = box.w_or_fill(region, 0);
+  out.h = std::max(std::min(box.h.value_or(0), box.max_h), box.min_h);
+  const auto& in = box.insets;
+  out.content = {box.x + in.left, in.top, std::max(0.0, out.w - in.left - in.right),
+                 std::max(0.0, out.h - in.top - in.bottom)};
+  if (const auto paint = ctx.decoration_paint(s, box.x, out.w, out.h)) {
+    paint->emit(out.items, 0, out.h);
+    out.opacity = paint->opacity;
+  } else {
+    out.opacity = checked_opacity(ctx.diagnostics, s.opacity);
+  }
   return out;
 }
 

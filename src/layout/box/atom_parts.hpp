@@ -12,14 +12,6 @@
 
 namespace vornask::layout {
 
-// Borders wider than this are not drawn.
-inline constexpr double max_border_width = 1000;
-
-// The border widths a box's content is inset by: each side's width when it
-// can be drawn (finite, 0..1000), else 0. The decoration warns about the
-// others.
-std::array<double, 4> inset_borders(const ComputedStyle& s);
-
 // The opacity when it lies in 0..1; 1 (opaque) after `invalid_opacity`.
 float checked_opacity(Diagnostics& out, double opacity);
 
@@ -27,6 +19,17 @@ float checked_opacity(Diagnostics& out, double opacity);
 // styles, then its inline style), never what it inherits.
 std::vector<const style::Style*> own_layers(const Ctx& ctx, std::span<const std::string> names,
                                             const style::Style& inline_style);
+
+// An item drawn in a box that fixes its height (the box has `h`): its
+// border-box size, the height clamped by its bounds, the box inside its
+// insets, and its background and borders drawn first.
+struct Framed {
+  double w = 0, h = 0;
+  layout_tree::BoxRect content{};
+  std::vector<LayoutItem> items{};
+  float opacity = 1;  // of what is drawn in it, checked
+};
+Framed framed(Ctx& ctx, const ComputedStyle& s, const ResolvedBox& box, const Region& region);
 
 // The atom of an item drawn in its resolved box, `width` by `height` with
 // its top at y = 0: its drawables, one box-index entry at the current item

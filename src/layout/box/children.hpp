@@ -13,6 +13,11 @@
 
 namespace vornask::layout {
 
+// How far a child may reach past the content box before it is reported.
+inline constexpr double overhang_tolerance = 0.05;
+// Sizes closer than this are one size: no re-layout for the difference.
+inline constexpr double same_size = 1e-9;
+
 // Containers nest at most this deep.
 inline constexpr std::uint32_t max_container_depth = 32;
 

@@ -27,7 +27,7 @@ std::optional<Atom> container_layout(Ctx& ctx, const model::ContainerItem& item,
     return std::nullopt;
   }
   ComputedStyle s = ctx.resolve_style(item.style_names, *item.style);
-  const auto borders = inset_borders(s);
+  const auto borders = inset_borders(s.border_width);
   ResolvedBox box = ResolvedBox::resolve(item.box.get(), region, ctx.diagnostics, borders);
   if (height) box.h = height;
   const double w = box.w_or_fill(region, 0);

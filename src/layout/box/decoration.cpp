@@ -17,8 +17,6 @@ using layout_tree::LineShape;
 using layout_tree::RectShape;
 using style::BorderStyleKind;
 
-constexpr double max_border_width = 1000;
-
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -57,6 +55,15 @@ double radius_points(const geometry::Length& l, const ComputedStyle& s, double s
 }
 
 }  // namespace
+
+std::array<double, 4> inset_borders(const std::array<double, 4>& widths) {
+  std::array<double, 4> out{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const double w = widths[i];
+    out[i] = std::isfinite(w) && w >= 0 && w <= max_border_width ? w : 0;
+  }
+  return out;
+}
 
 std::optional<Color> parse_color(std::string_view text) {
   if (text.size() != 7 || text[0] != '#') return std::nullopt;

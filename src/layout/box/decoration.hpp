@@ -18,6 +18,14 @@ using layout_tree::BoxRect;
 using layout_tree::Color;
 using layout_tree::LayoutItem;
 
+// Borders wider than this are not drawn.
+inline constexpr double max_border_width = 1000;
+
+// The border widths (top, right, bottom, left) a box's content is inset
+// by: each side's width when it can be drawn (finite, 0..1000), else 0. The
+// decoration warns about the others.
+std::array<double, 4> inset_borders(const std::array<double, 4>& widths);
+
 struct DecorationPaint {
   double x = 0, width = 0;
   std::optional<Color> background{};

@@ -15,8 +15,6 @@ using diagnostics::Diagnostic;
 using diagnostics::DiagnosticCode;
 using geometry::AlignItems;
 
-constexpr double overhang_tolerance = 0.05;
-constexpr double same_size = 1e-9;
 
 struct FlexKeys {
   AlignItems align = AlignItems::stretch;

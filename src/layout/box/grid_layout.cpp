@@ -16,8 +16,6 @@ using diagnostics::Diagnostic;
 using diagnostics::DiagnosticCode;
 using layout_box::Track;
 
-constexpr double overhang_tolerance = 0.05;
-constexpr double same_size = 1e-9;
 
 // The axis's tracks, with a warning when more than the cap were asked for.
 layout_box::AxisTracks tracks_of(Ctx& ctx, const std::optional<geometry::TrackSpec>& spec, std::string_view axis) {

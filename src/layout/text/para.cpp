@@ -10,7 +10,6 @@ using diagnostics::Diagnostic;
 using diagnostics::DiagnosticCode;
 
 constexpr double max_letter_spacing = 1000;
-constexpr double max_border = 1000;
 
 std::optional<style::TextCombine> combine_of(const std::optional<style::TextCombineUpright>& c) {
   if (!c) return std::nullopt;
@@ -50,15 +49,6 @@ RunStyle run_style(Ctx& ctx, const ComputedStyle& s) {
   return r;
 }
 
-std::array<double, 4> usable_borders(const ComputedStyle& s) {
-  std::array<double, 4> out{};
-  for (std::size_t i = 0; i < 4; ++i) {
-    const double w = s.border_width[i];
-    out[i] = std::isfinite(w) && w >= 0 && w <= max_border ? w : 0;
-  }
-  return out;
-}
-
 Para para_of(Ctx& ctx, const ComputedStyle& s, std::string text) {
   Para p;
   p.block = run_style(ctx, s);
@@ -77,7 +67,7 @@ Para para_of(Ctx& ctx, const ComputedStyle& s, std::string text) {
   p.overflow = s.text_overflow.value_or(style::TextOverflow::visible);
   p.vertical = s.writing_mode == style::WritingMode::vertical_rl;
   p.orientation = s.text_orientation.value_or(style::TextOrientation::mixed);
-  p.borders = usable_borders(s);
+  p.borders = inset_borders(s.border_width);
   p.ruby_size = p.block.size / 2;
   p.style = &s;
   return p;

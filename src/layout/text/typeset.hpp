@@ -71,8 +71,6 @@ struct Para {
 RunStyle run_style(Ctx& ctx, const ComputedStyle& s);
 // The paragraph of one text in a computed style.
 Para para_of(Ctx& ctx, const ComputedStyle& s, std::string text);
-// The style's border widths with unusable ones as 0.
-std::array<double, 4> usable_borders(const ComputedStyle& s);
 
 // Where a paragraph is set: a box `width` wide at x, its top at y = 0, its
 // text inset by `padding`. A horizontal box may have a definite height; a
