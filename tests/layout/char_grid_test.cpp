@@ -13,6 +13,7 @@ namespace {
 using layout_tree::PathShape;
 using layout_tree::TextBlock;
 using testing::Fixture;
+using testing::line_texts;
 using testing::texts;
 
 const Region area{.height = 800, .x = 10, .width = 300};
@@ -32,17 +33,6 @@ using Cells = std::vector<std::pair<std::uint64_t, int>>;
 Cells cells_of(const CharGridPrep& prep) {
   Cells out;
   for (const auto& g : prep.glyphs) out.emplace_back(g.cell, g.hung);
-  return out;
-}
-
-// The characters drawn, in the order of their blocks and lines.
-std::vector<std::string> drawn(const Atom& atom) {
-  std::vector<std::string> out;
-  for (const LayoutItem& item : atom.items) {
-    if (const auto* block = std::get_if<TextBlock>(&item.v)) {
-      for (const auto& line : block->lines) out.push_back(line.text);
-    }
-  }
   return out;
 }
 
@@ -101,7 +91,7 @@ TEST(CharGrid, OneSheetOutsideAFlowAndEverySheetWhenAsked) {
 )");
   const auto atom = f.ctx.char_grid_atom(grid_item(f), area);
   ASSERT_TRUE(atom);
-  EXPECT_EQ(drawn(*atom), (std::vector<std::string>{"あ", "い", "う", "え"}));
+  EXPECT_EQ(line_texts(*atom), (std::vector<std::string>{"あ", "い", "う", "え"}));
   EXPECT_EQ(texts(f.ctx.diagnostics),
             std::vector<std::string>{"char_grid_overflow: char_grid content exceeds the single sheet (4 cells) "
                                      "available outside a flow body; 3 characters dropped"});
@@ -116,7 +106,7 @@ TEST(CharGrid, OneSheetOutsideAFlowAndEverySheetWhenAsked) {
   EXPECT_EQ(prep->sheets(), 2u);
   EXPECT_EQ(prep->dropped, 0u);
   const Atom second = g.ctx.sheet_atom(grid_item(g), *prep, 1);
-  EXPECT_EQ(drawn(second), (std::vector<std::string>{"お", "か", "き"}));
+  EXPECT_EQ(line_texts(second), (std::vector<std::string>{"お", "か", "き"}));
   // Every sheet is the whole grid, in the same place.
   EXPECT_EQ(second.boxes.front().border, atom->boxes.front().border);
   EXPECT_TRUE(g.ctx.diagnostics.items.empty());
@@ -133,7 +123,7 @@ TEST(CharGrid, AozoraRubyBreaksAndLargeCharacters) {
   // The sheet break starts the second sheet at its first cell.
   EXPECT_EQ(cells_of(*prep), (Cells{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {8, 0}}));
   const Atom first = f.ctx.sheet_atom(grid_item(f), *prep, 0);
-  const auto chars = drawn(first);
+  const auto chars = line_texts(first);
   ASSERT_EQ(chars.size(), 5u);
   EXPECT_EQ(chars.back(), "かんじ");
   // The reading is centred over its two cells, in the band above them.

@@ -11,6 +11,7 @@ namespace {
 using layout_tree::RectShape;
 using layout_tree::TextBlock;
 using testing::Fixture;
+using testing::line_texts;
 using testing::texts;
 
 const Region column{.height = 800, .x = 20, .width = 300};
@@ -24,17 +25,6 @@ Fixture list_fixture(std::string_view item, std::string params) {
 
 std::optional<Atom> lay_list(Fixture& f) {
   return f.ctx.list_atom(f.template_.sections.body.items().front().get<model::ListItem>(), column);
-}
-
-// The text of every line drawn, in order.
-std::vector<std::string> lines_of(const Atom& atom) {
-  std::vector<std::string> out;
-  for (const LayoutItem& item : atom.items) {
-    if (const auto* block = std::get_if<TextBlock>(&item.v)) {
-      for (const auto& line : block->lines) out.push_back(line.text);
-    }
-  }
-  return out;
 }
 
 std::string entries(int n) {
@@ -63,7 +53,7 @@ TEST(ListAtom, OneLineAnEntryFromScalarsOrTheirTemplate) {
     const auto atom = lay_list(f);
     ASSERT_TRUE(atom) << c.item;
     EXPECT_TRUE(f.ctx.diagnostics.items.empty()) << texts(f.ctx.diagnostics)[0];
-    EXPECT_EQ(lines_of(*atom), c.lines) << c.item;
+    EXPECT_EQ(line_texts(*atom), c.lines) << c.item;
     // Lines of 10 pt at 1.4: the list grows with them.
     EXPECT_NEAR(atom->height, 14.0 * static_cast<double>(c.lines.size()), 1e-9) << c.item;
   }
@@ -74,7 +64,7 @@ TEST(ListAtom, ALongEntryRunsPastTheBoxOnOneLine) {
                            R"({"xs": ["a rather long entry that is far wider than forty points", "b"]})");
   const auto atom = lay_list(f);
   ASSERT_TRUE(atom);
-  EXPECT_EQ(lines_of(*atom).size(), 2u);
+  EXPECT_EQ(line_texts(*atom).size(), 2u);
   EXPECT_DOUBLE_EQ(atom->boxes.front().border.w, 40);
 }
 
@@ -97,7 +87,7 @@ TEST(ListAtom, CutShortByItsHeightOrTheEntryCap) {
     Fixture f = list_fixture("        data: {key: xs}\n" + c.item, entries(c.count));
     const auto atom = lay_list(f);
     ASSERT_TRUE(atom) << c.item;
-    const auto lines = lines_of(*atom);
+    const auto lines = line_texts(*atom);
     ASSERT_FALSE(lines.empty()) << c.item;
     EXPECT_EQ(lines.back(), c.last) << c.item;
     EXPECT_EQ(lines.size(), c.drawn + (c.last.starts_with("e") ? 0 : 1)) << c.item;

@@ -80,6 +80,16 @@ std::vector<std::string> texts(const Diagnostics& d) {
   return out;
 }
 
+std::vector<std::string> line_texts(const Atom& atom) {
+  std::vector<std::string> out;
+  for (const LayoutItem& item : atom.items) {
+    if (const auto* block = std::get_if<layout_tree::TextBlock>(&item.v)) {
+      for (const auto& line : block->lines) out.push_back(line.text);
+    }
+  }
+  return out;
+}
+
 std::string page_json(std::span<const Atom> atoms) {
   layout_tree::LayoutDocument doc{.page_width = 595.28, .page_height = 841.89, .pages = {{}}, .metadata = {}};
   layout_tree::BoxIndex boxes{{{}}};

@@ -53,6 +53,9 @@ class Fixture {
 // when it has one).
 std::vector<std::string> texts(const Diagnostics& d);
 
+// The text of every line of the atom's text blocks, in paint order.
+std::vector<std::string> line_texts(const Atom& atom);
+
 // The inspection JSON, without the engine information, of one 595.28 x
 // 841.89 page (A4) holding the atoms stacked from its top, each moved down
 // by the heights of those before it; no page margins.
