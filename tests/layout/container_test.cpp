@@ -14,7 +14,7 @@ using layout_tree::RectShape;
 using testing::Fixture;
 using testing::texts;
 
-const Region page{.height = 800, .x = 10, .width = 400};
+const Region box_region{.height = 800, .x = 10, .width = 400};
 
 // A fixture whose body holds one container, written at `yaml` (indented as
 // a list entry of the body's items).
@@ -23,7 +23,7 @@ Fixture with_container(std::string_view yaml, std::string params = "{}") {
                   .params_json = std::move(params)});
 }
 
-std::optional<Atom> lay(Fixture& f, const Region& region = page) {
+std::optional<Atom> lay(Fixture& f, const Region& region = box_region) {
   f.ctx.path = {"sections.body", "items[0]"};
   auto atom = f.ctx.container_atom(f.template_.sections.body.items().front().get<model::ContainerItem>(), region, 1);
   f.ctx.leave_item(0);
@@ -248,6 +248,77 @@ TEST(Container, NestedStretchRowsSpendTheReflowBudget) {
   EXPECT_TRUE(f.ctx.budget_exhausted);
   EXPECT_EQ(f.ctx.reflow_budget, 0u);
   EXPECT_DOUBLE_EQ(atom->height, 21);
+}
+
+// Text children, set in the committed faces.
+Fixture with_text_container(std::string_view yaml) {
+  return Fixture({.template_yaml = "sections:\n  body:\n    type: flow\n    items:\n" + std::string(yaml),
+                  .fonts = testing::test_fonts()});
+}
+
+const std::vector<layout_tree::LineMetric>& lines_of(const PlacedBox& b) {
+  return std::get<std::vector<layout_tree::LineMetric>>(*b.text);
+}
+
+TEST(Container, TextInARowTakesItsWidestLineAndLinesUpByBaseline) {
+  Fixture f = with_text_container(R"(      - type: container
+        box: {direction: row, gap: 6, alignItems: baseline}
+        items:
+          - {type: text, text: "Total", style: {fontFamily: Sans, fontSize: 10}}
+          - {type: text, text: "12,800", style: {fontFamily: Sans, fontSize: 24}}
+          - {type: rect, box: {w: 20, h: 4}}
+)");
+  const auto atom = lay(f);
+  ASSERT_TRUE(atom);
+  EXPECT_TRUE(f.ctx.diagnostics.items.empty()) << texts(f.ctx.diagnostics)[0];
+  ASSERT_EQ(atom->boxes.size(), 4u);
+  const PlacedBox& label = atom->boxes[1];
+  const PlacedBox& amount = atom->boxes[2];
+  // Each text is as wide as its line, the next one after the gap.
+  EXPECT_NEAR(label.border.w, lines_of(label)[0].width, 1e-9);
+  EXPECT_NEAR(amount.border.x, label.border.x + label.border.w + 6, 1e-9);
+  EXPECT_NEAR(amount.border.w, lines_of(amount)[0].width, 1e-9);
+  EXPECT_NEAR(lines_of(label)[0].baseline, lines_of(amount)[0].baseline, 1e-9);
+  EXPECT_GT(label.border.y, amount.border.y);
+  EXPECT_NEAR(atom->boxes[3].border.x, amount.border.x + amount.border.w + 6, 1e-9);
+}
+
+TEST(Container, TextWiderThanTheRowWrapsInTheWidthLeft) {
+  Fixture f = with_text_container(R"(      - type: container
+        box: {direction: row, w: 120}
+        items:
+          - {type: rect, box: {w: 40, h: 4}}
+          - {type: text, text: "one two three four five six seven", style: {fontFamily: Sans}}
+)");
+  const auto atom = lay(f);
+  ASSERT_TRUE(atom);
+  EXPECT_TRUE(f.ctx.diagnostics.items.empty()) << texts(f.ctx.diagnostics)[0];
+  const PlacedBox& text = atom->boxes[2];
+  EXPECT_NEAR(text.border.x, 50, 1e-9);
+  EXPECT_NEAR(text.border.w, 80, 1e-9);
+  EXPECT_GT(lines_of(text).size(), 1u);
+  // The row is as tall as the wrapped text.
+  EXPECT_NEAR(atom->height, text.border.h, 1e-9);
+}
+
+TEST(Container, AnAutoGridColumnFitsItsWidestText) {
+  Fixture f = with_text_container(R"(      - type: container
+        box: {type: grid, columns: [auto, 1fr], w: 300}
+        items:
+          - {type: text, text: "Name", style: {fontFamily: Sans}}
+          - {type: container, box: {h: 5}}
+          - {type: text, text: "Address line", style: {fontFamily: Sans}}
+          - {type: container, box: {h: 5}}
+)");
+  const auto atom = lay(f);
+  ASSERT_TRUE(atom);
+  EXPECT_TRUE(f.ctx.diagnostics.items.empty()) << texts(f.ctx.diagnostics)[0];
+  const double widest = lines_of(atom->boxes[3])[0].width;
+  EXPECT_GT(widest, lines_of(atom->boxes[1])[0].width);
+  // Both texts lie in the auto column; the rects fill the rest.
+  EXPECT_NEAR(atom->boxes[1].border.w, widest, 1e-9);
+  EXPECT_NEAR(atom->boxes[2].border.x, 10 + widest, 1e-9);
+  EXPECT_NEAR(atom->boxes[2].border.w, 300 - widest, 1e-9);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ std::optional<Atom> Ctx::list_atom(const model::ListItem& item, const Region& re
   const auto& in = box.insets;
   const double w = box.w_or_fill(region, 0);
   const std::optional<double> fixed_h =
-      box.h ? std::optional<double>(std::max(std::min(*box.h, box.max_h), box.min_h)) : std::nullopt;
+      box.h ? std::optional<double>(clamp_height(box, *box.h)) : std::nullopt;
 
   // How many entries are drawn: all that fit, else one line fewer than fit
   // and the overflow line; never more than the cap.
@@ -151,7 +151,7 @@ std::optional<Atom> Ctx::list_atom(const model::ListItem& item, const Region& re
   BlockOut block;
   if (!lines.empty()) block = text_block(joined, lines_style, box.x, block_w, std::nullopt, padding, std::nullopt);
   const double natural = lines.empty() ? in.top + in.bottom : block.height;
-  const double h = fixed_h.value_or(std::max(std::min(natural, box.max_h), box.min_h));
+  const double h = fixed_h.value_or(clamp_height(box, natural));
 
   std::vector<LayoutItem> items;
   if (const auto paint = decoration_paint(s, box.x, w, h)) paint->emit(items, 0, h);

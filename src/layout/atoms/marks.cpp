@@ -14,7 +14,7 @@ using diagnostics::Diagnostic;
 using diagnostics::DiagnosticCode;
 using layout_tree::PathShape;
 
-constexpr double default_outline = 1;
+constexpr double default_mark_outline = 1;
 // Of the font size, when no face gives a cap height.
 constexpr double fallback_cap_height = 0.72;
 
@@ -44,7 +44,7 @@ MarkPaint mark_paint(Ctx& ctx, const ComputedStyle& s, std::span<const std::stri
   }
   if (radius) ctx.diagnostics.push(Diagnostic::new_(DiagnosticCode::border_radius_ignored).arg("context", context));
   ComputedStyle m = s;
-  m.border_width.fill(width_set ? s.border_width[0] : default_outline);
+  m.border_width.fill(width_set ? s.border_width[0] : default_mark_outline);
   m.border_color.fill(s.border_color[0]);
   m.border_style.fill(s.border_style[0]);
   m.border_radius.reset();
@@ -101,8 +101,6 @@ double cap_side(const Ctx& ctx, const ComputedStyle& s) {
 }
 
 bool usable_side(double v) { return std::isfinite(v) && v > 0; }
-
-double clamp_height(const ResolvedBox& box, double h) { return std::max(std::min(h, box.max_h), box.min_h); }
 
 }  // namespace
 

@@ -57,7 +57,7 @@ std::optional<Atom> Ctx::rect_atom(const model::RectItem& item, const Region& re
     return std::nullopt;
   }
   const double w = box.w_or_fill(region, 0);
-  const double h = std::max(std::min(*box.h, box.max_h), box.min_h);
+  const double h = clamp_height(box, *box.h);
   // Rounded corners are drawn by one stroked outline, which has one width,
   // colour and pattern.
   if (s.border_radius && s.border_radius->value != 0 && !uniform_sides(s)) {

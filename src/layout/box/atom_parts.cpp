@@ -28,7 +28,7 @@ std::vector<const style::Style*> own_layers(const Ctx& ctx, std::span<const std:
 Framed framed(Ctx& ctx, const ComputedStyle& s, const ResolvedBox& box, const Region& region) {
   Framed out;
   out.w = box.w_or_fill(region, 0);
-  out.h = std::max(std::min(box.h.value_or(0), box.max_h), box.min_h);
+  out.h = clamp_height(box, box.h.value_or(0));
   const auto& in = box.insets;
   out.content = {box.x + in.left, in.top, std::max(0.0, out.w - in.left - in.right),
                  std::max(0.0, out.h - in.top - in.bottom)};

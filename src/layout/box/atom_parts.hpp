@@ -2,6 +2,7 @@
 // style layers an item authored itself, and the atom of a boxed item.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -19,6 +20,9 @@ float checked_opacity(Diagnostics& out, double opacity);
 // styles, then its inline style), never what it inherits.
 std::vector<const style::Style*> own_layers(const Ctx& ctx, std::span<const std::string> names,
                                             const style::Style& inline_style);
+
+// A height held within the box's minimum and maximum height.
+inline double clamp_height(const ResolvedBox& box, double h) { return std::max(std::min(h, box.max_h), box.min_h); }
 
 // An item drawn in a box that fixes its height (the box has `h`): its
 // border-box size, the height clamped by its bounds, the box inside its

@@ -16,8 +16,6 @@ using diagnostics::DiagnosticCode;
 
 constexpr double overflow_tolerance = 0.01;
 
-double clamp_height(const ResolvedBox& box, double h) { return std::max(std::min(h, box.max_h), box.min_h); }
-
 }  // namespace
 
 std::optional<Atom> container_layout(Ctx& ctx, const model::ContainerItem& item, const Region& region,

@@ -15,7 +15,6 @@ using diagnostics::Diagnostic;
 using diagnostics::DiagnosticCode;
 using geometry::AlignItems;
 
-
 struct FlexKeys {
   AlignItems align = AlignItems::stretch;
   geometry::JustifyContent justify = geometry::JustifyContent::start;

@@ -16,7 +16,6 @@ using diagnostics::Diagnostic;
 using diagnostics::DiagnosticCode;
 using layout_box::Track;
 
-
 // The axis's tracks, with a warning when more than the cap were asked for.
 layout_box::AxisTracks tracks_of(Ctx& ctx, const std::optional<geometry::TrackSpec>& spec, std::string_view axis) {
   auto tracks = layout_box::axis_tracks(spec);

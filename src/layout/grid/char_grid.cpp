@@ -320,7 +320,7 @@ std::optional<CharGridPrep> Ctx::char_grid_prep(const model::CharGridItem& item,
   g.x = prep.box.x + in.left;
   g.y = in.top;
   const double natural = g.height + in.top + in.bottom;
-  prep.height = std::max(std::min(prep.box.h.value_or(natural), prep.box.max_h), prep.box.min_h);
+  prep.height = clamp_height(prep.box, prep.box.h.value_or(natural));
 
   // Sizes: the item's own font size (not one it inherits), else a share of
   // the cell.
