@@ -107,18 +107,6 @@ bool never_placed(ItemKind kind, bool in_cell) {
   }
 }
 
-const geometry::OptBox* box_of(const model::Item& item) {
-  return item.visit([](const auto& r) -> const geometry::OptBox* {
-    if constexpr (requires { r.box.get(); }) {
-      return r.box.get();
-    } else if constexpr (requires { *r.box; }) {
-      return &*r.box;
-    } else {
-      return nullptr;
-    }
-  });
-}
-
 // Lines are drawn where their end points say, like a child placed by `x`
 // or `y`.
 bool absolute(const model::Item& item, const geometry::OptBox* box) {

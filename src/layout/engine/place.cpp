@@ -114,4 +114,16 @@ PlacedBox placed_box_rect(std::string path, std::optional<std::string> id, doubl
   return PlacedBox{.path = std::move(path), .id = std::move(id), .border = {x, y, w, h}, .content = {x, y, w, h}};
 }
 
+const geometry::OptBox* box_of(const model::Item& item) {
+  return item.visit([](const auto& r) -> const geometry::OptBox* {
+    if constexpr (requires { r.box.get(); }) {
+      return r.box.get();
+    } else if constexpr (requires { *r.box; }) {
+      return &*r.box;
+    } else {
+      return nullptr;
+    }
+  });
+}
+
 }  // namespace vornask::layout

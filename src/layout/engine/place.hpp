@@ -29,6 +29,9 @@ Atom with_vertical_margin(Atom atom, double top, double bottom);
 // right margin is auto as well; else unchanged.
 Atom h_auto_margin(Atom atom, const Region& region);
 
+// The item's `box`, when its kind has one and it is written.
+const geometry::OptBox* box_of(const model::Item& item);
+
 // The entry of an item laid out in its resolved box, `width` by `height`
 // with its top at y = 0; the content box lies inside the insets.
 PlacedBox placed_box(std::string path, std::optional<std::string> id, const ResolvedBox& box, double width,

@@ -19,18 +19,6 @@ using model::ItemKind;
 constexpr double sheet_overhang_tolerance = 0.05 + 1e-9;
 constexpr std::string_view default_page_number_format = "{page} / {pages}";
 
-const geometry::OptBox* box_of(const model::Item& item) {
-  return item.visit([](const auto& r) -> const geometry::OptBox* {
-    if constexpr (requires { r.box.get(); }) {
-      return r.box.get();
-    } else if constexpr (requires { *r.box; }) {
-      return &*r.box;
-    } else {
-      return nullptr;
-    }
-  });
-}
-
 void replace_all(std::string& text, std::string_view what, std::string_view with) {
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
     text.replace(at, what.size(), with);
