@@ -1,22 +1,15 @@
 #include "render_pdf/render.hpp"
 
-#include <charconv>
 #include <cmath>
 
 #include "render_common/draw.hpp"
+#include "render_common/number.hpp"
 
 namespace vornask::render::pdf {
 
 namespace lt = layout_tree;
 
 namespace {
-
-// The fewest digits that read back to the same value, never an exponent.
-std::string plain_number(double v) {
-  char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-  return std::string(buf, r.ptr);
-}
 
 bool positive_finite_f32(double v) {
   const float f = static_cast<float>(v);

@@ -67,5 +67,41 @@ TEST(DrawPdf, RenderedFilesAreSignable) {
   EXPECT_EQ(std::system(("qpdf --check '" + file.string() + "' >/dev/null 2>&1").c_str()), 0);
 }
 
+TEST(DrawPng, EveryPageOrOnePageByIndex) {
+  const image::AssetStore assets;
+  lt::LayoutDocument two = linked_page();
+  two.pages.push_back(two.pages.front());
+  const auto& fonts = render::testing::test_fonts();
+  const auto all = draw_png(two, fonts, assets, std::nullopt, std::nullopt, {});
+  ASSERT_TRUE(all.has_value());
+  ASSERT_EQ(all->pages.size(), 2u);
+  EXPECT_TRUE(all->pdf.empty());
+  EXPECT_TRUE(all->json.empty());
+  EXPECT_EQ(all->diagnostics, "{\"items\":[]}");
+  // The default scale is 2: a 200 pt wide page is 400 pixels (big-endian at byte 16).
+  EXPECT_EQ(all->pages[0][18] << 8 | all->pages[0][19], 400);
+
+  const auto second = draw_png(two, fonts, assets, 1.0, 1, {});
+  ASSERT_TRUE(second.has_value());
+  ASSERT_EQ(second->pages.size(), 1u);
+  EXPECT_EQ(second->pages[0][18] << 8 | second->pages[0][19], 200);
+
+  const auto past = draw_png(two, fonts, assets, 1.0, 2, {});
+  ASSERT_FALSE(past.has_value());
+  const auto& range = std::get<OutOfRange>(past.error());
+  EXPECT_EQ(range.index, 2u);
+  EXPECT_EQ(range.count, 2u);
+
+  lt::LayoutDocument huge = linked_page();
+  huge.page_width = 800;
+  huge.page_height = 801;
+  const auto failed = draw_png(huge, fonts, assets, 10.0, std::nullopt, {});
+  ASSERT_FALSE(failed.has_value());
+  const auto& stage = std::get<StageFailure>(failed.error());
+  EXPECT_EQ(stage.message, "canvas 8000x8010px exceeds the 64000000 pixel cap");
+  EXPECT_EQ(stage.step, "preview");
+  EXPECT_EQ(stage.kind, "raster");
+}
+
 }  // namespace
 }  // namespace vornask::pipeline
