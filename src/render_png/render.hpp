@@ -11,6 +11,7 @@
 
 #include "image/asset.hpp"
 #include "layout_tree/tree.hpp"
+#include "render_common/draw.hpp"
 #include "text/store.hpp"
 
 namespace vornask::render::png {
@@ -33,14 +34,9 @@ struct CanvasTooLarge {
   std::uint64_t width, height, cap;
   friend bool operator==(const CanvasTooLarge&, const CanvasTooLarge&) = default;
 };
-struct UnknownFont {
-  std::string id;
-  friend bool operator==(const UnknownFont&, const UnknownFont&) = default;
-};
-struct UnknownImage {
-  std::string key;
-  friend bool operator==(const UnknownImage&, const UnknownImage&) = default;
-};
+// The drawing rules' own failures, as this renderer reports them.
+using render::UnknownFont;
+using render::UnknownImage;
 struct ImageUndecodable {
   std::string key, message;
   friend bool operator==(const ImageUndecodable&, const ImageUndecodable&) = default;

@@ -31,12 +31,10 @@ RenderPngError from_draw(DrawError e) {
   return std::visit(
       [](auto&& v) -> RenderPngError {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, render::UnknownFont>) {
-          return {UnknownFont{std::move(v.id)}};
-        } else if constexpr (std::is_same_v<T, render::UnknownImage>) {
-          return {UnknownImage{std::move(v.key)}};
-        } else {
+        if constexpr (std::is_same_v<T, SurfaceFailure>) {
           return {ImageUndecodable{std::move(v.key), std::move(v.message)}};
+        } else {
+          return {std::move(v)};
         }
       },
       std::move(e));

@@ -2,8 +2,9 @@
 
 #include <png.h>
 
+#include "platform/png/errors.hpp"
+
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -15,16 +16,8 @@ namespace {
 struct Source {
   std::span<const std::uint8_t> bytes;
   std::size_t pos = 0;
-  char message[200] = "the PNG data is invalid";
+  ErrorText error{"the PNG data is invalid"};
 };
-
-void on_error(png_structp png, png_const_charp text) {
-  auto* src = static_cast<Source*>(png_get_error_ptr(png));
-  std::snprintf(src->message, sizeof src->message, "%s", text != nullptr ? text : "the PNG data is invalid");
-  png_longjmp(png, 1);
-}
-
-void on_warning(png_structp, png_const_charp) {}
 
 void on_read(png_structp png, png_bytep out, png_size_t n) {
   auto* src = static_cast<Source*>(png_get_io_ptr(png));
@@ -37,7 +30,7 @@ class Reader {
  public:
   explicit Reader(std::span<const std::uint8_t> file) {
     source_.bytes = file;
-    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source_, on_error, on_warning);
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source_.error, keep_error, drop_warning);
     if (png_ != nullptr) info_ = png_create_info_struct(png_);
     if (png_ == nullptr || info_ == nullptr) {
       png_destroy_read_struct(&png_, &info_, nullptr);
@@ -51,7 +44,7 @@ class Reader {
 
   png_structp png() { return png_; }
   png_infop info() { return info_; }
-  std::string error() const { return source_.message; }
+  std::string error() const { return source_.error.text; }
 
  private:
   Source source_;

@@ -2,7 +2,8 @@
 
 #include <png.h>
 
-#include <cstdio>
+#include "platform/png/errors.hpp"
+
 #include <stdexcept>
 
 // As in the reader, the functions under setjmp hold no object with a
@@ -12,16 +13,8 @@ namespace {
 
 struct Sink {
   std::vector<std::uint8_t>* out = nullptr;
-  char message[200] = "the PNG could not be written";
+  ErrorText error{"the PNG could not be written"};
 };
-
-void on_write_error(png_structp png, png_const_charp text) {
-  auto* sink = static_cast<Sink*>(png_get_error_ptr(png));
-  std::snprintf(sink->message, sizeof sink->message, "%s", text != nullptr ? text : "the PNG could not be written");
-  png_longjmp(png, 1);
-}
-
-void on_write_warning(png_structp, png_const_charp) {}
 
 void on_write(png_structp png, png_bytep data, png_size_t n) {
   auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
@@ -54,7 +47,7 @@ std::expected<std::vector<std::uint8_t>, std::string> encode_rgb(std::span<const
   }
   std::vector<std::uint8_t> out;
   Sink sink{&out};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, on_write_error, on_write_warning);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink.error, keep_error, drop_warning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr) {
     png_destroy_write_struct(&png, &info);
@@ -66,7 +59,7 @@ std::expected<std::vector<std::uint8_t>, std::string> encode_rgb(std::span<const
   auto* base = const_cast<png_bytep>(rgb.data());
   for (std::uint32_t y = 0; y < height; ++y) rows[y] = base + y * stride;
   const bool ok = write_all(png, info, rows.data(), width, height);
-  std::string message = sink.message;
+  std::string message = sink.error.text;
   png_destroy_write_struct(&png, &info);
   if (!ok) return std::unexpected(std::move(message));
   return out;
