@@ -10,13 +10,6 @@
 
 namespace vornask::pipeline {
 
-StageFailure not_built(std::string_view step, std::string_view operation) {
-  std::string message = "the `";
-  message += operation;
-  message += "` operation is not built yet";
-  return StageFailure{std::move(message), step, "not_built"};
-}
-
 std::string empty_diagnostics() { return diagnostics::to_json(diagnostics::Diagnostics{}); }
 
 Outcome engine_info() {
@@ -44,13 +37,13 @@ Outcome render(const Request& request) {
   return draw_pdf(laid->document, prepared->fonts, prepared->assets, laid->diagnostics);
 }
 
-// Preview lays the document out and ends there until the raster renderer is
-// in the engine.
 Outcome preview(const Request& request) {
   auto prepared = prepare_request(request, "preview");
   if (!prepared) return std::unexpected(std::move(prepared.error()));
-  if (auto laid = lay_out(*prepared, "preview"); !laid) return std::unexpected(std::move(laid.error()));
-  return std::unexpected(not_built("preview", "preview"));
+  auto laid = lay_out(*prepared, "preview");
+  if (!laid) return std::unexpected(std::move(laid.error()));
+  return draw_png(laid->document, prepared->fonts, prepared->assets, request.scale, request.pageIndex,
+                  laid->diagnostics);
 }
 
 }  // namespace vornask::pipeline

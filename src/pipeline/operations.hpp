@@ -11,9 +11,6 @@
 
 namespace vornask::pipeline {
 
-// The failure of an operation whose body is not in the engine yet.
-StageFailure not_built(std::string_view step, std::string_view operation);
-
 // The diagnostics text of an empty list: what signing and verification
 // hand out when they succeed.
 std::string empty_diagnostics();

@@ -7,7 +7,7 @@
 #include "image/decode.hpp"
 #include "render_pdf/documents.hpp"
 #include "render_pdf/render.hpp"
-#include "render_pdf/tools.hpp"
+#include "support/pdf_tools.hpp"
 #include "render_png/render.hpp"
 #include "render_png/run.hpp"
 
@@ -226,8 +226,8 @@ TEST(RenderPng, APageAgreesWithThePdfRasterisedByPoppler) {
   drop(doc.pages[0].items, drop);
   const auto pdf_bytes = pdf::render_pdf(doc, test_fonts(), assets);
   ASSERT_TRUE(pdf_bytes.has_value()) << pdf_bytes.error().message();
-  const pdf::testing::PdfFile file(*pdf_bytes);
-  const auto ppm = pdf::testing::run_tool("pdftoppm -r 144 -aa yes -aaVector yes -png '" + file.path().string() +
+  const vornask::testing::PdfFile file(*pdf_bytes);
+  const auto ppm = vornask::testing::run_tool("pdftoppm -r 144 -aa yes -aaVector yes -png '" + file.path().string() +
                                           "' '" + (file.dir() / "page").string() + "'");
   ASSERT_EQ(ppm.status, 0) << ppm.out;
   const auto theirs = image::decode_raster(image::RasterFormat::png, text::testing::read_bytes(file.dir() / "page-1.png"));

@@ -14,10 +14,6 @@ namespace {
 
 using namespace vornask::testing;
 
-std::string not_built(std::string_view operation, std::string_view step) {
-  return record("not_built", "the `" + std::string(operation) + "` operation is not built yet", step);
-}
-
 // A request whose road reaches layout: an en-US document with the font
 // packs the setup builds.
 const std::string kRequest = R"({"template":"sections: {body: {type: flow}}","params":"{}","lang":"en-US",)"
@@ -149,11 +145,6 @@ TEST(CInterface, LayingOutNeedsParamsFirst) {
     expect_refused(op(bytes(no_params), no_params.size(), h.out()), h, 3,
                    record("invalid_request", "`params` is required to lay out", "request"));
   }
-}
-
-TEST(CInterface, PreviewNotBuiltYetSaysSoWithStatus0) {
-  Handle h;
-  expect_refused(vornask_preview(bytes(kRequest), kRequest.size(), h.out()), h, 0, not_built("preview", "preview"));
 }
 
 // The diagnostics text without the engine source locations ("origin"),

@@ -67,4 +67,18 @@ inline std::vector<uint8_t> pdf_of(const Handle& h) {
   return std::vector<uint8_t>(data, data + len);
 }
 
+// The PNG pages a preview left in the handle.
+inline std::vector<std::vector<uint8_t>> pages_of(const Handle& h) {
+  size_t count = 0;
+  EXPECT_EQ(vornask_result_page_count(h.get(), &count), 0);
+  std::vector<std::vector<uint8_t>> pages;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* data = nullptr;
+    size_t len = 0;
+    EXPECT_EQ(vornask_result_page_png(h.get(), i, &data, &len), 0);
+    pages.emplace_back(data, data + len);
+  }
+  return pages;
+}
+
 }  // namespace vornask::testing

@@ -37,11 +37,12 @@ class Packs {
     dir_.write("locale/en-us.yml", "id: en-US\nfonts: {uses: [test-fonts], default: latin, fallback: [cjk]}\n");
   }
 
-  // A render request; `tmpl` and `params` go into JSON strings as they are.
-  std::string request(std::string_view tmpl, std::string_view params = "{}") const {
+  // A render request; `tmpl` and `params` go into JSON strings as they are,
+  // `more` ends the object with further keys.
+  std::string request(std::string_view tmpl, std::string_view params = "{}", std::string_view more = "") const {
     return R"({"template":")" + std::string(tmpl) + R"(","params":")" + std::string(params) +
            R"(","lang":"en-US","fontDirs":[")" + (dir_.path() / "fonts").string() + R"("],"localeDirs":[")" +
-           (dir_.path() / "locale").string() + R"("]})";
+           (dir_.path() / "locale").string() + R"("])" + std::string(more) + "}";
   }
 
  private:
@@ -116,6 +117,62 @@ TEST(Render, EveryPageOfTheDocumentIsInTheFile) {
   const std::string text = file.text();
   const std::size_t one = text.find("one"), two = text.find("two"), three = text.find("three");
   EXPECT_TRUE(one < two && two < three && three != std::string::npos) << text;
+}
+
+// The width and height a PNG file's header gives.
+std::pair<uint32_t, uint32_t> png_size(const std::vector<uint8_t>& png) {
+  const auto be32 = [&](std::size_t at) {
+    return uint32_t{png.at(at)} << 24 | uint32_t{png.at(at + 1)} << 16 | uint32_t{png.at(at + 2)} << 8 |
+           uint32_t{png.at(at + 3)};
+  };
+  return {be32(16), be32(20)};
+}
+
+std::vector<std::vector<uint8_t>> preview_ok(const std::string& request) {
+  Handle h;
+  EXPECT_EQ(vornask_preview(bytes(request), request.size(), h.out()), 0);
+  EXPECT_EQ(h.success(), 1u) << h.error();
+  EXPECT_EQ(h.json(), "");
+  EXPECT_EQ(h.diagnostics(), R"({"items":[]})");
+  return pages_of(h);
+}
+
+constexpr std::string_view two_pages =
+    "sections: {body: {type: flow, items: [{type: text, text: one}, {type: page_break}, {type: text, text: two}]}}";
+
+TEST(Preview, EveryPageAtScaleTwoOrOnePageByIndex) {
+  const Packs packs;
+  const std::string a4 = "page: {size: A4}\\n" + std::string(two_pages);
+  for (const std::string_view scale : {"", R"(,"scale":2)"}) {
+    const auto pages = preview_ok(packs.request(a4, "{}", scale));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(png_size(pages[0]), (std::pair<uint32_t, uint32_t>{1191, 1684}));
+  }
+  const auto second = preview_ok(packs.request(a4, "{}", R"(,"pageIndex":1)"));
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0], preview_ok(packs.request(a4, "{}"))[1]);
+
+  Handle past;
+  const std::string request = packs.request(a4, "{}", R"(,"pageIndex":2)");
+  expect_refused(vornask_preview(bytes(request), request.size(), past.out()), past, 5,
+                 record("out_of_range", "page index 2 is past the last page of 2", "call"));
+}
+
+TEST(Preview, TheCanvasCapIsARasterFailure) {
+  const Packs packs;
+  const std::string over = packs.request("page: {size: {w: 800, h: 801}, margin: 0}\\n" + std::string(two_pages),
+                                         "{}", R"(,"scale":10)");
+  Handle h;
+  EXPECT_EQ(vornask_preview(bytes(over), over.size(), h.out()), 0);
+  EXPECT_EQ(h.success(), 0u);
+  EXPECT_EQ(h.error(), record("raster", "canvas 8000x8010px exceeds the 64000000 pixel cap", "preview"));
+  EXPECT_EQ(h.diagnostics(), "");
+  // Exactly the cap is drawn.
+  const auto pages = preview_ok(packs.request("page: {size: {w: 800, h: 800}, margin: 0}\\n"
+                                              "sections: {body: {type: flow, items: [{type: text, text: x}]}}",
+                                              "{}", R"(,"scale":10)"));
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(png_size(pages[0]), (std::pair<uint32_t, uint32_t>{8000, 8000}));
 }
 
 }  // namespace
