@@ -1,7 +1,11 @@
 #include "platform/json/parse.hpp"
 
+#include <charconv>
+#include <cmath>
 #include <iterator>
 #include <nlohmann/json.hpp>
+
+#include "platform/utf8/utf8.hpp"
 
 namespace vornask::platform::json {
 
@@ -45,6 +49,226 @@ class TrackedIterator {
   const char** furthest_ = nullptr;
 };
 
+
+// Nesting the direct read takes on; deeper texts go through nlohmann's
+// parser, which keeps its own stack.
+constexpr std::size_t direct_depth = 64;
+
+// One token of a text already known to be strict JSON.
+enum class Token : std::uint8_t { null, boolean, integer, unsigned_integer, number, string, key, begin_object,
+                                  end_object, begin_array, end_array };
+
+// A strict reader over the buffer. `check` says whether the whole text is
+// JSON that nlohmann's parser takes with the same values (no byte order
+// mark, no surrogate escapes, numbers within range); the reader then walks
+// it again delivering events, with the end of each token as its place. Any
+// other text goes to nlohmann's parser, which words the error.
+class DirectScan {
+ public:
+  explicit DirectScan(std::string_view text) : s_(text) {}
+
+  bool check() {
+    i_ = 0;
+    skip_blanks();
+    if (!value<false, int>(0, nullptr)) return false;
+    skip_blanks();
+    return i_ == s_.size();
+  }
+
+  // Delivers the events; `sink(Token, end, payload...)` returns false to stop.
+  template <class Sink>
+  void deliver(Sink& sink) {
+    i_ = 0;
+    skip_blanks();
+    value<true>(0, &sink);
+  }
+
+ private:
+  void skip_blanks() {
+    while (i_ < s_.size() && is_blank(s_[i_])) ++i_;
+  }
+
+  template <bool Deliver, class Sink = int>
+  bool value(std::size_t depth, Sink* sink) {
+    if (i_ >= s_.size()) return false;
+    const char c = s_[i_];
+    if (c == '{' || c == '[') {
+      if (depth >= direct_depth) return false;
+      const bool object = c == '{';
+      const char close = object ? '}' : ']';
+      ++i_;
+      if constexpr (Deliver) {
+        if (!(*sink)(object ? Token::begin_object : Token::begin_array, i_)) return false;
+      }
+      skip_blanks();
+      if (i_ < s_.size() && s_[i_] == close) {
+        ++i_;
+        if constexpr (Deliver) return (*sink)(object ? Token::end_object : Token::end_array, i_);
+        return true;
+      }
+      while (true) {
+        if (object) {
+          if (i_ >= s_.size() || s_[i_] != '"') return false;
+          if (!string<Deliver>(sink, true)) return false;
+          skip_blanks();
+          if (i_ >= s_.size() || s_[i_] != ':') return false;
+          ++i_;
+          skip_blanks();
+        }
+        if (!value<Deliver>(depth + 1, sink)) return false;
+        skip_blanks();
+        if (i_ >= s_.size()) return false;
+        if (s_[i_] == close) {
+          ++i_;
+          if constexpr (Deliver) return (*sink)(object ? Token::end_object : Token::end_array, i_);
+          return true;
+        }
+        if (s_[i_] != ',') return false;
+        ++i_;
+        skip_blanks();
+      }
+    }
+    if (c == '"') return string<Deliver>(sink, false);
+    for (std::string_view word : {"null", "true", "false"}) {
+      if (s_.substr(i_, word.size()) == word) {
+        i_ += word.size();
+        if constexpr (Deliver) {
+          if (word == "null") return (*sink)(Token::null, i_);
+          return (*sink)(Token::boolean, i_, word == "true");
+        }
+        return true;
+      }
+    }
+    return number<Deliver>(sink);
+  }
+
+  template <bool Deliver, class Sink>
+  bool number(Sink* sink) {
+    const std::size_t start = i_;
+    const bool negative = i_ < s_.size() && s_[i_] == '-';
+    if (negative) ++i_;
+    if (i_ < s_.size() && s_[i_] == '0') {
+      ++i_;
+    } else if (!digits()) {
+      return false;
+    }
+    bool whole = true;
+    if (i_ < s_.size() && s_[i_] == '.') {
+      ++i_;
+      whole = false;
+      if (!digits()) return false;
+    }
+    if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
+      ++i_;
+      whole = false;
+      if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) ++i_;
+      if (!digits()) return false;
+    }
+    const char* first = s_.data() + start;
+    const char* last = s_.data() + i_;
+    // Whole numbers that fit 64 bits arrive as integers, others as doubles.
+    if (whole && negative) {
+      std::int64_t v = 0;
+      if (auto [p, ec] = std::from_chars(first, last, v); ec == std::errc() && p == last) {
+        if constexpr (Deliver) return (*sink)(Token::integer, i_, v);
+        return true;
+      }
+    } else if (whole) {
+      std::uint64_t v = 0;
+      if (auto [p, ec] = std::from_chars(first, last, v); ec == std::errc() && p == last) {
+        if constexpr (Deliver) return (*sink)(Token::unsigned_integer, i_, v);
+        return true;
+      }
+    }
+    double v = 0;
+    auto [p, ec] = std::from_chars(first, last, v);
+    // Out of range either way (nlohmann refuses overflow, and underflow is
+    // rare enough to leave to it).
+    if (ec != std::errc() || p != last || !std::isfinite(v)) return false;
+    if constexpr (Deliver) return (*sink)(Token::number, i_, v);
+    return true;
+  }
+
+  bool digits() {
+    const std::size_t start = i_;
+    while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') ++i_;
+    return i_ > start;
+  }
+
+  template <bool Deliver, class Sink>
+  bool string(Sink* sink, bool key) {
+    ++i_;
+    std::string out;
+    while (true) {
+      const std::size_t run = i_;
+      while (i_ < s_.size()) {
+        const auto c = static_cast<unsigned char>(s_[i_]);
+        if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
+        ++i_;
+      }
+      if constexpr (Deliver) out.append(s_.data() + run, i_ - run);
+      if (i_ >= s_.size()) return false;
+      const auto c = static_cast<unsigned char>(s_[i_]);
+      if (c == '"') {
+        ++i_;
+        if constexpr (Deliver) return (*sink)(key ? Token::key : Token::string, i_, std::move(out));
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c >= 0x80) {
+        const auto d = utf8::decode_at(s_, i_);
+        if (!d.valid) return false;
+        if constexpr (Deliver) out.append(s_.data() + i_, d.len);
+        i_ += d.len;
+        continue;
+      }
+      if (i_ + 1 >= s_.size()) return false;
+      const char e = s_[i_ + 1];
+      i_ += 2;
+      char plain = 0;
+      switch (e) {
+        case '"': plain = '"'; break;
+        case '\\': plain = '\\'; break;
+        case '/': plain = '/'; break;
+        case 'b': plain = '\b'; break;
+        case 'f': plain = '\f'; break;
+        case 'n': plain = '\n'; break;
+        case 'r': plain = '\r'; break;
+        case 't': plain = '\t'; break;
+        case 'u': break;
+        default: return false;
+      }
+      if (plain != 0) {
+        if constexpr (Deliver) out += plain;
+        continue;
+      }
+      if (i_ + 4 > s_.size()) return false;
+      char32_t cp = 0;
+      for (std::size_t k = 0; k < 4; ++k) {
+        const char h = s_[i_ + k];
+        char32_t v = 0;
+        if (h >= '0' && h <= '9') {
+          v = static_cast<char32_t>(h - '0');
+        } else if (h >= 'a' && h <= 'f') {
+          v = static_cast<char32_t>(h - 'a' + 10);
+        } else if (h >= 'A' && h <= 'F') {
+          v = static_cast<char32_t>(h - 'A' + 10);
+        } else {
+          return false;
+        }
+        cp = cp * 16 + v;
+      }
+      i_ += 4;
+      // Surrogate escapes, paired or not, are nlohmann's to read or refuse.
+      if (cp >= 0xD800 && cp <= 0xDFFF) return false;
+      if constexpr (Deliver) utf8::append(out, cp);
+    }
+  }
+
+  std::string_view s_;
+  std::size_t i_ = 0;
+};
+
 }  // namespace
 
 Position position_after(std::string_view text, std::size_t offset) {
@@ -78,7 +302,13 @@ class EventReader final : public nlohmann::json_sax<nlohmann::json> {
   EventReader(const EventReader&) = delete;
   EventReader& operator=(const EventReader&) = delete;
 
-  std::expected<void, ReadError> run() {
+  std::expected<void, ReadError> run(bool direct_allowed) {
+    if (DirectScan scan(text_); direct_allowed && scan.check()) {
+      direct_ = true;
+      scan.deliver(*this);
+      if (error_) return std::unexpected(std::move(*error_));
+      return {};
+    }
     TrackedIterator first(text_.data(), &furthest_);
     TrackedIterator last(text_.data() + text_.size(), nullptr);
     if (nlohmann::json::sax_parse(first, last, this)) {
@@ -104,6 +334,39 @@ class EventReader final : public nlohmann::json_sax<nlohmann::json> {
     return i;
   }
   std::size_t value_end() const { return value_end_; }
+
+  // The direct read's events, each given the end of its token.
+  bool operator()(Token token, std::size_t end) {
+    direct_end_ = end;
+    switch (token) {
+      case Token::null: return null();
+      case Token::begin_object: return start_object(std::size_t(-1));
+      case Token::end_object: return end_object();
+      case Token::begin_array: return start_array(std::size_t(-1));
+      default: return end_array();
+    }
+  }
+  bool operator()(Token, std::size_t end, bool v) {
+    direct_end_ = end;
+    return boolean(v);
+  }
+  bool operator()(Token, std::size_t end, std::int64_t v) {
+    direct_end_ = end;
+    return number_integer(v);
+  }
+  bool operator()(Token, std::size_t end, std::uint64_t v) {
+    direct_end_ = end;
+    return number_unsigned(v);
+  }
+  bool operator()(Token, std::size_t end, double v) {
+    direct_end_ = end;
+    string_t unused;
+    return number_float(v, unused);
+  }
+  bool operator()(Token token, std::size_t end, std::string&& v) {
+    direct_end_ = end;
+    return token == Token::key ? key(v) : string(v);
+  }
 
   bool null() override { return scalar(consumed(), [&] { return events_.null_value(); }); }
   bool boolean(bool v) override { return scalar(consumed(), [&] { return events_.boolean(v); }); }
@@ -162,7 +425,9 @@ class EventReader final : public nlohmann::json_sax<nlohmann::json> {
     return i;
   }
 
-  std::size_t consumed() const { return static_cast<std::size_t>(furthest_ - text_.data()); }
+  std::size_t consumed() const {
+    return direct_ ? direct_end_ : static_cast<std::size_t>(furthest_ - text_.data());
+  }
 
   // The parser reads one byte past a number to see where it ends.
   std::size_t number_end() const {
@@ -216,6 +481,9 @@ class EventReader final : public nlohmann::json_sax<nlohmann::json> {
 
   std::string_view text_;
   const char* furthest_;
+  // The direct read places each event at the end of its token.
+  bool direct_ = false;
+  std::size_t direct_end_ = 0;
   Events& events_;
   std::size_t here_ = 0;
   std::size_t value_end_ = 0;
@@ -241,7 +509,12 @@ ReadError Events::error_at_next_token(std::string description) const {
 
 std::expected<void, ReadError> read(std::string_view text, Events& events) {
   EventReader reader(text, events);
-  return reader.run();
+  return reader.run(true);
+}
+
+std::expected<void, ReadError> read_with_parser(std::string_view text, Events& events) {
+  EventReader reader(text, events);
+  return reader.run(false);
 }
 
 }  // namespace vornask::platform::json

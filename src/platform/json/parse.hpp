@@ -1,7 +1,7 @@
-// Reading JSON input: nlohmann's parser delivers the events of a text in
-// document order, and this adapter tells the handler where the reader stands,
-// so that refusals found by the handler (an unknown key, a wrong kind of
-// value) name a line and column like the parser's own errors do. Nothing is
+// Reading JSON input: the events of a text in document order, with the
+// place the reader stands at, so that refusals found by the handler (an
+// unknown key, a wrong kind of value) name a line and column like the
+// parser's own errors do. Nothing is
 // built here: the handler decides what to keep, and how deep it lets a value
 // nest.
 #pragma once
@@ -72,6 +72,11 @@ class Events {
 // Reads one JSON value from `text`, feeding `events`. After the value only
 // blanks (space, tab, line feed, carriage return) may follow; anything else is
 // refused as "trailing characters".
+// Strict JSON texts are read straight from the buffer; the others go through
+// nlohmann's parser, which words syntax errors. Both give the same events at
+// the same places.
 std::expected<void, ReadError> read(std::string_view text, Events& events);
+// The same read through nlohmann's parser alone.
+std::expected<void, ReadError> read_with_parser(std::string_view text, Events& events);
 
 }  // namespace vornask::platform::json

@@ -78,5 +78,83 @@ TEST(JsonEvents, SyntaxErrorsAndTrailingCharacters) {
   EXPECT_EQ(stopped_at(std::string("12\0", 3), ""), "trailing characters at line 1 column 3");
 }
 
+
+// Logs every event with both places; stops with an error at event `stop`.
+class Placer final : public Events {
+ public:
+  std::string log;
+  std::size_t stop = std::size_t(-1);
+  bool at_next_token = false;
+
+  Outcome null_value() override { return note("null"); }
+  Outcome boolean(bool v) override { return note(v ? "true" : "false"); }
+  Outcome integer(std::int64_t v) override { return note("i" + std::to_string(v)); }
+  Outcome unsigned_integer(std::uint64_t v) override { return note("u" + std::to_string(v)); }
+  Outcome number(double v) override { return note("d" + std::to_string(v)); }
+  Outcome string(std::string&& v) override { return note("s:" + v); }
+  Outcome begin_object() override { return note("{"); }
+  Outcome key(std::string&& name) override { return note("k:" + name); }
+  Outcome end_object() override { return note("}"); }
+  Outcome begin_array() override { return note("["); }
+  Outcome end_array() override { return note("]"); }
+
+ private:
+  Outcome note(const std::string& event) {
+    log += event + "@" + error_here("").message() + "/" + error_at_next_token("").message() + " ";
+    if (count_++ == stop) return at_next_token ? error_at_next_token("stopped") : error_here("stopped");
+    return std::nullopt;
+  }
+  std::size_t count_ = 0;
+};
+
+std::string placed(bool direct, const std::string& text, std::size_t stop, bool next_token) {
+  Placer p;
+  p.stop = stop;
+  p.at_next_token = next_token;
+  auto result = direct ? read(text, p) : read_with_parser(text, p);
+  return p.log + "=> " + (result ? "read through" : result.error().message());
+}
+
+// The direct read gives nlohmann's parser's events at its places, and the
+// parser's answer wherever it takes over (syntax errors, byte order marks,
+// surrogate escapes, overflowing numbers, deep nesting).
+TEST(JsonEvents, DirectReadMatchesTheParser) {
+  const std::string cases[] = {
+      R"({"a": [1, -2, 2.5, true, null, "x\u00e9", -0, 0, 1e5, -1E-2], "b": {}, "c": []})",
+      "\r\n[ {\"k\" :\n\"v\\n\\t\\\"\\\\\\/\\b\\f\\r\"} ,\t{ } , [ [ ] ] ]\n\n",
+      "{\"\xE4\xB8\xAD\": \"\xF0\x9F\x98\x80\", \"n\": 18446744073709551615, \"m\": -9223372036854775808}",
+      "[18446744073709551616, -9223372036854775809, 123456789012345678901234567890]",
+      R"("just a string")",
+      "  42  ",
+      "[1e400]",
+      "[1e-400]",
+      R"(["\ud83d\ude00"])",
+      R"(["\ud83d"])",
+      "\xEF\xBB\xBF{\"a\": 1}",
+      std::string(70, '[') + std::string(70, ']'),
+      R"({"a": 1,})",
+      R"({"a" 1})",
+      "[1, 2] x",
+      "[1, 2]\n\n  }",
+      "[01]",
+      "[1.]",
+      "[-]",
+      "[tru]",
+      "{\"a\": \"x\ny\"}",
+      std::string("[1, 2]\0 ", 8),
+      "",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(placed(true, text, std::size_t(-1), false), placed(false, text, std::size_t(-1), false));
+    for (std::size_t stop = 0; stop < 40; ++stop) {
+      for (bool next_token : {false, true}) {
+        ASSERT_EQ(placed(true, text, stop, next_token), placed(false, text, stop, next_token))
+            << "stop " << stop << (next_token ? " at the next token" : " here");
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vornask::platform::json
