@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "parse/direct_json.hpp"
 #include "parse/parse.hpp"
 
 namespace vornask::parse {
@@ -76,6 +77,13 @@ std::expected<Value, std::string> to_json(const Node& node) {
 }
 
 std::expected<Value, CoreError> parse_params(std::string_view text) {
+  if (text.size() <= input_cap) {
+    if (auto direct = read_direct_json(text)) return std::move(*direct);
+  }
+  return parse_params_yaml(text);
+}
+
+std::expected<Value, CoreError> parse_params_yaml(std::string_view text) {
   auto doc = read_generic(text, What::params);
   if (!doc) return std::unexpected(std::move(doc.error()));
   if (auto r = ensure_finite(doc->root(), What::params); !r) {

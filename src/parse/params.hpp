@@ -14,8 +14,11 @@ namespace vornask::parse {
 
 using Value = platform::json::Value;
 
-// Cap, YAML read (JSON texts included), non-finite guard, conversion.
+// Cap, YAML read (JSON texts included), non-finite guard, conversion. Plain
+// JSON objects and arrays are read directly, with the same outcome.
 std::expected<Value, CoreError> parse_params(std::string_view text);
+// The same through the YAML reader alone.
+std::expected<Value, CoreError> parse_params_yaml(std::string_view text);
 
 // A YAML value as a JSON value: a tagged node (a local or a verbatim tag)
 // becomes an object with the one member "!name"; mapping keys that are scalars become their text, later

@@ -40,14 +40,6 @@ bool all_digits(std::string_view s, int base) {
   return true;
 }
 
-struct Resolved {
-  Kind kind = Kind::String;
-  bool b = false;
-  std::uint64_t u = 0;
-  std::int64_t i = 0;
-  double f = 0;
-};
-
 // Whole numbers: decimal with an optional sign, 0x hex, 0o octal. Leading
 // zeros (0123) make text, as do numbers that do not fit 64 bits (those are
 // retried as floats by the caller).
@@ -168,21 +160,6 @@ bool resolve_float(std::string_view s, Resolved& out) {
   return true;
 }
 
-Resolved resolve_plain(std::string_view s) {
-  Resolved r;
-  const char c = s.empty() ? '~' : s[0];
-  if (c == '~' || c == 'n' || c == 'N' || c == 't' || c == 'T' || c == 'f' || c == 'F') {
-    if (is_null_word(s)) {
-      r.kind = Kind::Null;
-    } else if (auto b = bool_word(s)) {
-      r.kind = Kind::Bool;
-      r.b = *b;
-    }
-  } else if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.') {
-    if (!resolve_int(s, r) && !resolve_float(s, r)) r.kind = Kind::String;
-  }
-  return r;
-}
 
 // A bump allocator of fixed blocks; nothing moves once allocated.
 template <class T, std::size_t Block>
@@ -209,6 +186,22 @@ class Arena {
 };
 
 }  // namespace
+
+Resolved resolve_plain(std::string_view s) {
+  Resolved r;
+  const char c = s.empty() ? '~' : s[0];
+  if (c == '~' || c == 'n' || c == 'N' || c == 't' || c == 'T' || c == 'f' || c == 'F') {
+    if (is_null_word(s)) {
+      r.kind = Kind::Null;
+    } else if (auto b = bool_word(s)) {
+      r.kind = Kind::Bool;
+      r.b = *b;
+    }
+  } else if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.') {
+    if (!resolve_int(s, r) && !resolve_float(s, r)) r.kind = Kind::String;
+  }
+  return r;
+}
 
 struct Document::Storage {
   Arena<Node, 1024> nodes;

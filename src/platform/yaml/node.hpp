@@ -129,6 +129,17 @@ class Node {
   bool tag_below_ = false;
 };
 
+// A plain untagged scalar's resolution (the rules above); only the field of
+// its kind is meaningful.
+struct Resolved {
+  Kind kind = Kind::String;
+  bool b = false;
+  std::uint64_t u = 0;
+  std::int64_t i = 0;
+  double f = 0;
+};
+Resolved resolve_plain(std::string_view text);
+
 // Deep equality of resolved values: kind, number or text, tag, and the
 // children in order. Used for repeated mapping keys.
 bool same_value(const Node& a, const Node& b);
