@@ -3,8 +3,10 @@
 // validate of a 1 MiB template. Each case reports its peak resident memory.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support/invoice.hpp"
 #include "vornask.h"
@@ -64,9 +66,16 @@ void BM_PreviewPage1(benchmark::State& state) {
   run(state, vornask_preview, invoice_request(static_cast<std::size_t>(state.range(0)), true));
 }
 
+// With --benchmark_repetitions, the spread next to the median.
+benchmark::internal::Benchmark* spread(benchmark::internal::Benchmark* b) {
+  return b->Unit(benchmark::kMillisecond)
+      ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+      ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
 }  // namespace
 
-BENCHMARK(BM_Validate)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ValidateTemplate1MiB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Render)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PreviewPage1)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Validate)->Arg(1000)->Arg(5000)->Arg(20000)->Apply([](auto* b) { spread(b); });
+BENCHMARK(BM_ValidateTemplate1MiB)->Apply([](auto* b) { spread(b); });
+BENCHMARK(BM_Render)->Arg(1000)->Arg(5000)->Arg(20000)->Apply([](auto* b) { spread(b); });
+BENCHMARK(BM_PreviewPage1)->Arg(1000)->Apply([](auto* b) { spread(b); });
