@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/json/parse.hpp"
 #include "platform/utf8/utf8.hpp"
 #include "platform/yaml/node.hpp"
 
@@ -218,22 +219,9 @@ class DirectReader {
       case 'u': break;
       default: return false;  // "\/" among them: not every YAML reader knows it
     }
-    if (i_ + 4 > s_.size()) return false;
-    char32_t cp = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      const char h = s_[i_ + k];
-      int v = 0;
-      if (h >= '0' && h <= '9') {
-        v = h - '0';
-      } else if (h >= 'a' && h <= 'f') {
-        v = h - 'a' + 10;
-      } else if (h >= 'A' && h <= 'F') {
-        v = h - 'A' + 10;
-      } else {
-        return false;
-      }
-      cp = cp * 16 + static_cast<char32_t>(v);
-    }
+    const auto unit = platform::json::escape_unit(s_.substr(i_));
+    if (!unit) return false;
+    const char32_t cp = *unit;
     i_ += 4;
     // Surrogate escapes (pairs included) and NUL are left to the YAML reader.
     if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;

@@ -9,6 +9,26 @@
 
 namespace vornask::platform::json {
 
+std::optional<char32_t> escape_unit(std::string_view digits) {
+  if (digits.size() < 4) return std::nullopt;
+  char32_t unit = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const char h = digits[k];
+    char32_t v = 0;
+    if (h >= '0' && h <= '9') {
+      v = static_cast<char32_t>(h - '0');
+    } else if (h >= 'a' && h <= 'f') {
+      v = static_cast<char32_t>(h - 'a' + 10);
+    } else if (h >= 'A' && h <= 'F') {
+      v = static_cast<char32_t>(h - 'A' + 10);
+    } else {
+      return std::nullopt;
+    }
+    unit = unit * 16 + v;
+  }
+  return unit;
+}
+
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -242,22 +262,9 @@ class DirectScan {
         if constexpr (Deliver) out += plain;
         continue;
       }
-      if (i_ + 4 > s_.size()) return false;
-      char32_t cp = 0;
-      for (std::size_t k = 0; k < 4; ++k) {
-        const char h = s_[i_ + k];
-        char32_t v = 0;
-        if (h >= '0' && h <= '9') {
-          v = static_cast<char32_t>(h - '0');
-        } else if (h >= 'a' && h <= 'f') {
-          v = static_cast<char32_t>(h - 'a' + 10);
-        } else if (h >= 'A' && h <= 'F') {
-          v = static_cast<char32_t>(h - 'A' + 10);
-        } else {
-          return false;
-        }
-        cp = cp * 16 + v;
-      }
+      const auto unit = escape_unit(s_.substr(i_));
+      if (!unit) return false;
+      const char32_t cp = *unit;
       i_ += 4;
       // Surrogate escapes, paired or not, are nlohmann's to read or refuse.
       if (cp >= 0xD800 && cp <= 0xDFFF) return false;

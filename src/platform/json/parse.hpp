@@ -72,6 +72,10 @@ class Events {
 // Reads one JSON value from `text`, feeding `events`. After the value only
 // blanks (space, tab, line feed, carriage return) may follow; anything else is
 // refused as "trailing characters".
+// The UTF-16 code unit that the four hex digits at the start of `digits`
+// spell (the digits of a `\u` escape), or nothing.
+std::optional<char32_t> escape_unit(std::string_view digits);
+
 // Strict JSON texts are read straight from the buffer; the others go through
 // nlohmann's parser, which words syntax errors. Both give the same events at
 // the same places.

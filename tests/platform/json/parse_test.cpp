@@ -7,11 +7,14 @@
 namespace vornask::platform::json {
 namespace {
 
-// Logs every event; stops with an error at the event named `stop_at`.
+// Logs every event (with both places when `log_places`); stops with an
+// error at the event named `stop_at` or at the one numbered `stop_index`.
 class Recorder final : public Events {
  public:
   std::string log;
   std::string stop_at;
+  std::size_t stop_index = std::size_t(-1);
+  bool log_places = false;
   bool at_next_token = false;
 
   Outcome null_value() override { return note("null"); }
@@ -28,12 +31,15 @@ class Recorder final : public Events {
 
  private:
   Outcome note(const std::string& event) {
-    log += event + " ";
-    if (event == stop_at) {
+    log += event;
+    if (log_places) log += "@" + error_here("").message() + "/" + error_at_next_token("").message();
+    log += " ";
+    if (event == stop_at || count_++ == stop_index) {
       return at_next_token ? error_at_next_token("stopped") : error_here("stopped");
     }
     return std::nullopt;
   }
+  std::size_t count_ = 0;
 };
 
 std::string stopped_at(const std::string& text, const std::string& event, bool next_token = false) {
@@ -79,37 +85,10 @@ TEST(JsonEvents, SyntaxErrorsAndTrailingCharacters) {
 }
 
 
-// Logs every event with both places; stops with an error at event `stop`.
-class Placer final : public Events {
- public:
-  std::string log;
-  std::size_t stop = std::size_t(-1);
-  bool at_next_token = false;
-
-  Outcome null_value() override { return note("null"); }
-  Outcome boolean(bool v) override { return note(v ? "true" : "false"); }
-  Outcome integer(std::int64_t v) override { return note("i" + std::to_string(v)); }
-  Outcome unsigned_integer(std::uint64_t v) override { return note("u" + std::to_string(v)); }
-  Outcome number(double v) override { return note("d" + std::to_string(v)); }
-  Outcome string(std::string&& v) override { return note("s:" + v); }
-  Outcome begin_object() override { return note("{"); }
-  Outcome key(std::string&& name) override { return note("k:" + name); }
-  Outcome end_object() override { return note("}"); }
-  Outcome begin_array() override { return note("["); }
-  Outcome end_array() override { return note("]"); }
-
- private:
-  Outcome note(const std::string& event) {
-    log += event + "@" + error_here("").message() + "/" + error_at_next_token("").message() + " ";
-    if (count_++ == stop) return at_next_token ? error_at_next_token("stopped") : error_here("stopped");
-    return std::nullopt;
-  }
-  std::size_t count_ = 0;
-};
-
 std::string placed(bool direct, const std::string& text, std::size_t stop, bool next_token) {
-  Placer p;
-  p.stop = stop;
+  Recorder p;
+  p.stop_index = stop;
+  p.log_places = true;
   p.at_next_token = next_token;
   auto result = direct ? read(text, p) : read_with_parser(text, p);
   return p.log + "=> " + (result ? "read through" : result.error().message());
