@@ -49,6 +49,8 @@ constexpr std::array<std::string_view, 20> words = {
 
 }  // namespace
 
+std::filesystem::path source_dir() { return VORNASK_SOURCE_DIR; }
+
 std::string invoice_template() { return read_file("template.yml"); }
 std::string invoice_definitions() { return read_file("definitions.yml"); }
 
@@ -67,21 +69,27 @@ std::string invoice_params(std::size_t lines) {
     const std::uint64_t qty = seq.between(1, 10);
     const std::uint64_t price_cents = seq.between(100, 2000);
     total_cents += qty * price_cents;
-    rows.push_back(json::Object{{"desc", std::move(desc)},
-                                {"qty", qty},
-                                {"price", static_cast<double>(price_cents) / 100},
-                                {"amount", static_cast<double>(qty * price_cents) / 100}});
+    json::Object row;
+    row.emplace("desc", std::move(desc));
+    row.emplace("qty", qty);
+    row.emplace("price", static_cast<double>(price_cents) / 100);
+    row.emplace("amount", static_cast<double>(qty * price_cents) / 100);
+    rows.emplace_back(std::move(row));
   }
-  rows.push_back(json::Object{{"desc", "Total"},
-                              {"qty", nullptr},
-                              {"price", nullptr},
-                              {"amount", static_cast<double>(total_cents) / 100},
-                              {"isTotal", true}});
-  return json::write(json::Object{{"invoiceNo", "INV-2026-0042"},
-                                  {"billTo", "Example Trading Co., 1-2-3 Marunouchi, Tokyo"},
-                                  {"issueDate", "2026-12-01"},
-                                  {"dueDate", "2026-12-31"},
-                                  {"lines", std::move(rows)}});
+  json::Object total;
+  total.emplace("desc", "Total");
+  total.emplace("qty", nullptr);
+  total.emplace("price", nullptr);
+  total.emplace("amount", static_cast<double>(total_cents) / 100);
+  total.emplace("isTotal", true);
+  rows.emplace_back(std::move(total));
+  json::Object params;
+  params.emplace("invoiceNo", "INV-2026-0042");
+  params.emplace("billTo", "Example Trading Co., 1-2-3 Marunouchi, Tokyo");
+  params.emplace("issueDate", "2026-12-01");
+  params.emplace("dueDate", "2026-12-31");
+  params.emplace("lines", std::move(rows));
+  return json::write(params);
 }
 
 std::string large_template(std::size_t bytes) {
@@ -98,11 +106,14 @@ std::string large_template(std::size_t bytes) {
 }
 
 std::string request_json(const RequestParts& parts) {
-  json::Object request{{"template", parts.template_},
-                       {"definitions", parts.definitions},
-                       {"params", parts.params},
-                       {"lang", "en-US"},
-                       {"fontDirs", json::Array{std::string(VORNASK_SOURCE_DIR) + "/packs/fonts"}}};
+  json::Object request;
+  request.emplace("template", parts.template_);
+  request.emplace("definitions", parts.definitions);
+  request.emplace("params", parts.params);
+  request.emplace("lang", "en-US");
+  json::Array font_dirs;
+  font_dirs.emplace_back((source_dir() / "packs/fonts").string());
+  request.emplace("fontDirs", std::move(font_dirs));
   if (parts.preview) {
     request.emplace("scale", 2.0);
     request.emplace("pageIndex", 0);

@@ -4,9 +4,13 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 namespace vornask::bench {
+
+// The project's source folder.
+std::filesystem::path source_dir();
 
 // The committed template and data schema.
 std::string invoice_template();

@@ -1,59 +1,86 @@
 #include "model/walk.hpp"
 
-#include "model/paths.hpp"
+#include <string>
 
 namespace vornask::model {
 
 namespace {
 
-// Calls `f` with the path of each column that has a cell and the cell's items.
+void append_index(std::string& path, std::size_t index) {
+  path += '[';
+  path += std::to_string(index);
+  path += ']';
+}
+
+// Calls `f(items, element)` for each nested list of `item` in visit order,
+// with the list's path appended to `path` for the call (and taken off
+// after): one buffer serves a whole walk.
 template <class F>
-void for_each_cell(const TableItem& table, std::string_view path, F&& f) {
-  for (std::size_t j = 0; j < table.columns.size(); ++j) {
-    const auto& cell = table.columns[j].cell;
-    if (cell) f(indexed(joined(path, ".columns"), j), cell->items);
+void each_nested(const Item& item, std::string& path, F&& f) {
+  const std::size_t end = path.size();
+  auto enter = [&](std::string_view suffix, std::span<const Item> items, std::optional<std::string_view> element) {
+    path += suffix;
+    f(items, element);
+    path.resize(end);
+  };
+  switch (item.kind()) {
+    case ItemKind::container:
+      enter(".items", item.get<ContainerItem>().items, std::nullopt);
+      break;
+    case ItemKind::repeat: {
+      const auto& r = item.get<RepeatItem>();
+      enter(".cell.items", r.cell.items, r.data.key);
+      break;
+    }
+    case ItemKind::repeat_flow: {
+      const auto& r = item.get<RepeatFlowItem>();
+      enter(".item.items", r.item.items, r.data.key);
+      break;
+    }
+    case ItemKind::table: {
+      const auto& table = item.get<TableItem>();
+      for (std::size_t j = 0; j < table.columns.size(); ++j) {
+        const auto& cell = table.columns[j].cell;
+        if (!cell) continue;
+        path += ".columns";
+        append_index(path, j);
+        enter(".cell.items", cell->items, table.data.key);
+      }
+      break;
+    }
+    default: break;
   }
+}
+
+void walk_into(std::span<const Item> items, std::string& path, std::optional<std::string_view> element,
+               const ItemVisitor& visit) {
+  const std::size_t base = path.size();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    path.resize(base);
+    append_index(path, i);
+    visit(items[i], path, element);
+    each_nested(items[i], path, [&](std::span<const Item> nested, std::optional<std::string_view> inner) {
+      walk_into(nested, path, inner ? inner : element, visit);
+    });
+  }
+  path.resize(base);
 }
 
 }  // namespace
 
 std::vector<NestedList> nested_lists(const Item& item, std::string_view path) {
   std::vector<NestedList> out;
-  switch (item.kind()) {
-    case ItemKind::container:
-      out.push_back({joined(path, ".items"), item.get<ContainerItem>().items, {}});
-      break;
-    case ItemKind::repeat: {
-      const auto& r = item.get<RepeatItem>();
-      out.push_back({joined(path, ".cell.items"), r.cell.items, r.data.key});
-      break;
-    }
-    case ItemKind::repeat_flow: {
-      const auto& r = item.get<RepeatFlowItem>();
-      out.push_back({joined(path, ".item.items"), r.item.items, r.data.key});
-      break;
-    }
-    case ItemKind::table: {
-      const auto& table = item.get<TableItem>();
-      for_each_cell(table, path, [&](std::string column, std::span<const Item> items) {
-        out.push_back({column + ".cell.items", items, table.data.key});
-      });
-      break;
-    }
-    default: break;
-  }
+  std::string buffer(path);
+  each_nested(item, buffer, [&](std::span<const Item> items, std::optional<std::string_view> element) {
+    out.push_back({buffer, items, element});
+  });
   return out;
 }
 
 void walk_items(std::span<const Item> items, std::string_view prefix, std::optional<std::string_view> element,
                 const ItemVisitor& visit) {
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const std::string path = indexed(prefix, i);
-    visit(items[i], path, element);
-    for (const NestedList& nested : nested_lists(items[i], path)) {
-      walk_items(nested.items, nested.path, nested.element ? nested.element : element, visit);
-    }
-  }
+  std::string path(prefix);
+  walk_into(items, path, element, visit);
 }
 
 void walk_template(const Template& t, const ItemVisitor& visit) {

@@ -6,6 +6,7 @@
 #include "model/item.hpp"
 #include "model/reading.hpp"
 #include "model/template.hpp"
+#include "model/walk.hpp"
 #include "platform/yaml/node.hpp"
 #include "platform/yaml/read.hpp"
 #include "model/readers.hpp"
@@ -109,6 +110,38 @@ TEST(EveryKind, GenericTreeReadAgreesWithTheTypedRead) {
     ASSERT_TRUE(item) << i << ": " << item.error().message();
     EXPECT_EQ(*item, t.sections.body.items()[i]) << i;
   }
+}
+
+
+// Every item once, each before its nested lists, with its path and the data
+// key of the innermost repeat, repeat flow or table around it.
+TEST(EveryKind, WalkVisitsEachItemWithItsPathAndElement) {
+  const Template t = model::testing::read_ok(every_kind);
+  std::string seen;
+  walk_template(t, [&](const Item&, const std::string& path, std::optional<std::string_view> element) {
+    seen += path;
+    if (element) seen += " @" + std::string(*element);
+    seen += "\n";
+  });
+  const std::string b = "sections.body.items";
+  const std::string expected = "sections.header.items[0]\n"
+                               "sections.header.items[1]\n"
+                               "sections.header.items[1].items[0]\n" +
+                               b + "[0]\n" + b + "[1]\n" + b + "[2]\n" + b + "[3]\n" +
+                               b + "[3].columns[1].cell.items[0] @lines\n" +
+                               b + "[3].columns[1].cell.items[1] @lines\n" +
+                               b + "[3].columns[1].cell.items[1].items[0] @lines\n" +
+                               b + "[4]\n" + b + "[5]\n" + b + "[6]\n" + b + "[6].items[0]\n" +
+                               b + "[6].items[0].items[0]\n" + b + "[7]\n" + b + "[7].cell.items[0] @labels\n" +
+                               b + "[8]\n" + b + "[8].item.items[0] @cards\n" + b + "[9]\n" + b + "[10]\n" +
+                               b + "[11]\n" + b + "[12]\n" + b + "[13]\n" + b + "[14]\n";
+  EXPECT_EQ(seen, expected);
+
+  const auto lists = nested_lists(t.sections.body.items()[3], "t");
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0].path, "t.columns[1].cell.items");
+  EXPECT_EQ(lists[0].items.size(), 2u);
+  EXPECT_EQ(lists[0].element, std::optional<std::string_view>("lines"));
 }
 
 }  // namespace
