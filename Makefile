@@ -1,7 +1,8 @@
-# Two entry points, each setting up the machine first:
+# Three entry points, each setting up the machine first:
 #   make run   builds the library, validates the example invoice and renders it to build/invoice.pdf
 #   make test  builds and runs the test suite, plain and under ASan/UBSan, then
 #              checks the reference documentation against the build
+#   make bench builds and runs the benchmarks (figures in docs/PERFORMANCE.md)
 # for the reference documentation:
 #   make reference-generate  normalises the catalog and regenerates the tables
 #   make reference-check     audits the tables, the pages and the catalog
