@@ -18,6 +18,7 @@
 #include "platform/crypto/sha256.hpp"
 #include "render_pdf/render.hpp"
 #include "support/invoice.hpp"
+#include "test_fonts.hpp"
 #include "text/store.hpp"
 #include "vornask.h"
 
@@ -78,12 +79,6 @@ void BM_PreviewPage1(benchmark::State& state) {
   run(state, vornask_preview, invoice_request(static_cast<std::size_t>(state.range(0)), true));
 }
 
-t::FaceSource source(const char* id, const char* file) {
-  const auto path = vb::source_dir() / "tests/data/text/fonts" / file;
-  std::ifstream in(path, std::ios::binary);
-  const t::Bytes bytes(std::istreambuf_iterator<char>(in), {});
-  return t::FaceSource{t::FaceInfo{id, id}, path, vornask::platform::crypto::sha256_hex(bytes), false};
-}
 
 lt::TextBlock cell(std::string text, double x, double y, double size = 9) {
   lt::TextBlock b;
@@ -120,8 +115,8 @@ lt::LayoutDocument invoice(int pages) {
 }
 
 void BM_RenderInvoice50Pages(benchmark::State& state) {
-  const auto fonts = t::FontStore::load({source("latin", "NotoSans-latin-subset.ttf"),
-                                         source("cjk", "NotoSansCJKjp-subset.otf")},
+  const auto fonts = t::FontStore::load({vb::test_face("latin", "NotoSans-latin-subset.ttf"),
+                                         vb::test_face("cjk", "NotoSansCJKjp-subset.otf")},
                                         "latin", {});
   const vornask::image::AssetStore assets;
   const lt::LayoutDocument doc = invoice(50);
