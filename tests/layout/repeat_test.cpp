@@ -54,6 +54,14 @@ std::string cards(std::size_t n) {
   return json + "]}";
 }
 
+// The template laid out with the params, and the test fonts when asked.
+assemble::LayoutResult lay(const std::string& template_yaml, std::string params = "{}", bool fonts = false) {
+  Fixture f({.template_yaml = template_yaml,
+             .params_json = std::move(params),
+             .fonts = fonts ? testing::test_fonts() : text::FontStore{}});
+  return lay_out(f);
+}
+
 struct Corner {
   double x = 0, y = 0;
   friend bool operator==(const Corner&, const Corner&) = default;
@@ -102,18 +110,15 @@ TEST(ImpositionGrid, CellsFillTheSlotsPageByPage) {
       {repeat(grid2x2) + title, 1, {{{10, 10}}, {}}},
   };
   for (const auto& c : cases) {
-    Fixture f({.template_yaml = sheet(c.items), .params_json = cards(c.elements)});
-    const auto laid = lay_out(f);
+    const auto laid = lay(sheet(c.items), cards(c.elements));
     EXPECT_EQ(cell_corners(laid), c.expected) << c.items;
     EXPECT_EQ(texts(laid.diagnostics), std::vector<std::string>{}) << c.items;
   }
 }
 
 TEST(ImpositionGrid, OneEntryForTheGridOnEveryPageItFills) {
-  Fixture f({.template_yaml = sheet("      - {type: repeat, id: sheet, data: {key: cards}, grid: {columns: 2, rows: 2},"
-                                    " cell: {id: c, box: {padding: 5}}}\n"),
-             .params_json = cards(5)});
-  const auto laid = lay_out(f);
+  auto laid = lay(sheet("      - {type: repeat, id: sheet, data: {key: cards}, grid: {columns: 2, rows: 2},"
+                                    " cell: {id: c, box: {padding: 5}}}\n"), cards(5));
   ASSERT_EQ(laid.boxes.pages.size(), 2u);
   const auto& page2 = laid.boxes.pages[1];
   ASSERT_EQ(page2.size(), 2u);
@@ -145,16 +150,13 @@ TEST(ImpositionGrid, ClampedGridsWarnWithTheirCounts) {
        1},
   };
   for (const auto& c : cases) {
-    Fixture f({.template_yaml = sheet(std::string("      - {type: repeat, data: {key: cards}, grid: ") + c.grid +
-                                      ", cell: {}}\n"),
-               .params_json = cards(70)});
-    const auto laid = lay_out(f);
+    auto laid = lay(sheet(std::string("      - {type: repeat, data: {key: cards}, grid: ") + c.grid +
+                                      ", cell: {}}\n"), cards(70));
     EXPECT_EQ(texts(laid.diagnostics), std::vector<std::string>{c.message});
     EXPECT_EQ(cell_corners(laid).at(0).size(), c.cells_on_first_page);
   }
-  Fixture f({.template_yaml = sheet("      - {type: repeat, data: {key: cards}, grid: {columns: 3, rows: 30}, cell: {}}\n"),
-             .params_json = cards(1)});
-  const auto laid = lay_out(f);
+  auto laid = lay(sheet("      - {type: repeat, data: {key: cards}, grid: {columns: 3, rows: 30}, cell: {}}\n"),
+                  cards(1));
   ASSERT_EQ(laid.diagnostics.items.size(), 1u);
   const auto arg = [&](const char* name) { return std::get<double>(laid.diagnostics.items[0].args.at(name).form()); };
   EXPECT_EQ(arg("columns"), 3);
@@ -166,15 +168,14 @@ TEST(ImpositionGrid, ClampedGridsWarnWithTheirCounts) {
 
 TEST(ImpositionGrid, DataThatIsMissingOrNoArray) {
   const std::string item = "      - {type: repeat, data: {key: cards}, cell: {style: {backgroundColor: '#ff0000'}}}\n";
-  Fixture missing({.template_yaml = sheet(item)});
-  auto laid = lay_out(missing);
+  auto laid = lay(sheet(item));
   EXPECT_EQ(texts(laid.diagnostics),
-            std::vector<std::string>{"missing_data: params do not contain repeat data `cards` (at sections.body.items[0])"});
+            std::vector<std::string>{
+                "missing_data: params do not contain repeat data `cards` (at sections.body.items[0])"});
   EXPECT_TRUE(laid.document.pages.at(0).items.empty());
   EXPECT_FALSE(laid.diagnostics.has_errors());
 
-  Fixture text({.template_yaml = sheet(item), .params_json = R"({"cards": "abc"})"});
-  laid = lay_out(text);
+  laid = lay(sheet(item), R"({"cards": "abc"})");
   EXPECT_EQ(texts(laid.diagnostics),
             std::vector<std::string>{"not_an_array: `cards` is not an array (at sections.body.items[0])"});
   EXPECT_TRUE(laid.diagnostics.has_errors());
@@ -197,8 +198,7 @@ TEST(CutMarks, TheFullGridOnEveryPageWithTicksAsLongAsTheRoomAllows) {
     return "      - {type: repeat, data: {key: cards}, cutMarks: true, grid: " + grid + ", cell: {}}\n";
   };
   // A4 with its default 25 pt margins: room enough on every side.
-  Fixture f({.template_yaml = sheet(marked("{columns: 2, rows: 2}"), "{size: A4}"), .params_json = cards(5)});
-  auto laid = lay_out(f);
+  auto laid = lay(sheet(marked("{columns: 2, rows: 2}"), "{size: A4}"), cards(5));
   const auto pages = ticks(laid);
   ASSERT_EQ(pages.size(), 2u);
   for (const auto& page : pages) {
@@ -225,10 +225,8 @@ TEST(CutMarks, TheFullGridOnEveryPageWithTicksAsLongAsTheRoomAllows) {
         "sheet; those ticks are omitted (at sections.body.items[0])"}},
   };
   for (const auto& m : margins) {
-    Fixture g({.template_yaml = sheet(marked("{columns: 2, rows: 2}"),
-                                      std::string("{size: {w: 220, h: 220}, margin: ") + m.margin + "}"),
-               .params_json = cards(1)});
-    laid = lay_out(g);
+    laid = lay(sheet(marked("{columns: 2, rows: 2}"),
+                                      std::string("{size: {w: 220, h: 220}, margin: ") + m.margin + "}"), cards(1));
     const auto page = ticks(laid).at(0);
     EXPECT_EQ(page.size(), m.left_tick ? 12u : 0u) << m.margin;
     if (m.left_tick) {
@@ -239,8 +237,7 @@ TEST(CutMarks, TheFullGridOnEveryPageWithTicksAsLongAsTheRoomAllows) {
   }
 
   // Interior ticks sit in the middle of the gap: 100 + 5 right of the grid.
-  Fixture gap({.template_yaml = sheet(marked("{columns: 2, rows: 1, gap: 10}")), .params_json = cards(1)});
-  laid = lay_out(gap);
+  laid = lay(sheet(marked("{columns: 2, rows: 1, gap: 10}")), cards(1));
   const auto top = ticks(laid).at(0);
   ASSERT_EQ(top.size(), 10u);
   EXPECT_EQ(top[0].x1, 10);
@@ -249,12 +246,9 @@ TEST(CutMarks, TheFullGridOnEveryPageWithTicksAsLongAsTheRoomAllows) {
 }
 
 TEST(ImpositionGrid, EachCellReadsItsOwnElement) {
-  Fixture f({.template_yaml = sheet("      - {type: repeat, data: {key: cards}, grid: {columns: 2, rows: 5},"
+  auto laid = lay(sheet("      - {type: repeat, data: {key: cards}, grid: {columns: 2, rows: 5},"
                                     " cell: {items: [{type: text, text: '{name}'}]}}\n",
-                                    "{size: A4}"),
-             .params_json = cards(50),
-             .fonts = testing::test_fonts()});
-  const auto laid = lay_out(f);
+                                    "{size: A4}"), cards(50), true);
   EXPECT_EQ(laid.document.pages.size(), 5u);
   std::vector<std::string> names;
   for (const auto& page : laid.document.pages) {
@@ -272,10 +266,8 @@ TEST(ImpositionGrid, EachCellReadsItsOwnElement) {
 }
 
 TEST(RepeatFlow, CardsStackWithTheGapAndMoveWholeToTheNextPage) {
-  Fixture f({.template_yaml = sheet("      - {type: repeat_flow, id: list, data: {key: cards}, gap: 10,"
-                                    " item: {box: {h: 80}, style: {backgroundColor: red}}}\n"),
-             .params_json = cards(3)});
-  const auto laid = lay_out(f);
+  auto laid = lay(sheet("      - {type: repeat_flow, id: list, data: {key: cards}, gap: 10,"
+                                    " item: {box: {h: 80}, style: {backgroundColor: red}}}\n"), cards(3));
   ASSERT_EQ(laid.boxes.pages.size(), 2u);
   const auto entries = [&](std::size_t page) {
     std::vector<std::pair<std::string, BoxRect>> out;
@@ -292,21 +284,21 @@ TEST(RepeatFlow, CardsStackWithTheGapAndMoveWholeToTheNextPage) {
   EXPECT_EQ(laid.boxes.pages[0].back().id, "list");
   // What a card reports carries its own segment.
   EXPECT_EQ(texts(laid.diagnostics),
-            std::vector<std::string>{"invalid_color: `red` is not a #rrggbb color; drawing no background (at " + card + ")"});
+            std::vector<std::string>{"invalid_color: `red` is not a #rrggbb color; drawing no background (at " +
+                                     card + ")"});
 }
 
 TEST(RepeatFlow, EachCardReadsItsOwnElement) {
-  const std::string item = "      - {type: repeat_flow, data: {key: cards}, item: {items: [{type: text, text: '{name}'}]}}\n";
-  Fixture f({.template_yaml = sheet(item), .params_json = cards(3), .fonts = testing::test_fonts()});
-  auto laid = lay_out(f);
+  const std::string item =
+      "      - {type: repeat_flow, data: {key: cards}, item: {items: [{type: text, text: '{name}'}]}}\n";
+  auto laid = lay(sheet(item), cards(3), true);
   std::vector<std::string> names;
   for (const auto& it : laid.document.pages.at(0).items) {
     if (const auto* block = std::get_if<layout_tree::TextBlock>(&it.v)) names.push_back(block->lines.at(0).text);
   }
   EXPECT_EQ(names, (std::vector<std::string>{"card 0", "card 1", "card 2"}));
 
-  Fixture missing({.template_yaml = sheet(item), .fonts = testing::test_fonts()});
-  laid = lay_out(missing);
+  laid = lay(sheet(item), "{}", true);
   EXPECT_EQ(texts(laid.diagnostics), std::vector<std::string>{"missing_data: params do not contain repeat_flow data "
                                                               "`cards` (at sections.body.items[0])"});
   EXPECT_TRUE(laid.boxes.pages.at(0).empty());
@@ -321,8 +313,7 @@ TEST(RepeatPageCap, GridsAndCardsStopAtTheLastPageAllowed) {
       {"      - {type: repeat_flow, data: {key: cards}, item: {box: {h: 150}}}\n", "sections.body.items[0].item"},
   };
   for (const auto& c : cases) {
-    Fixture f({.template_yaml = sheet(c.item), .params_json = cards(520)});
-    const auto laid = lay_out(f);
+    auto laid = lay(sheet(c.item), cards(520));
     EXPECT_EQ(laid.boxes.pages.size(), 500u) << c.item;
     // One element and the item's own entry on each page, to the last.
     EXPECT_EQ(laid.boxes.pages.back().size(), 2u) << c.item;

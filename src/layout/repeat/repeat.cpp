@@ -94,9 +94,9 @@ void Ctx::place_repeat(const model::RepeatItem& item, const Region& region, Flow
   for (std::size_t i = 0; i < elements->size(); ++i) {
     const repeat::SlotPlace at = repeat::slot_of(i, grid, first_rows, direction);
     const std::size_t page = start_page + at.page_offset;
-    while (flow.pages.size() <= page && flow.break_page(diagnostics)) {
-    }
-    if (flow.pages.size() <= page) break;
+    bool reached = true;
+    while (reached && flow.pages.size() <= page) reached = flow.break_page(diagnostics);
+    if (!reached) break;  // the page cap: the rest is dropped
     const Slot slot{.height = cells.height,
                     .x = flow.x + static_cast<double>(at.column) * cells.column_pitch(),
                     .width = cells.width};
