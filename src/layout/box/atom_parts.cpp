@@ -7,6 +7,18 @@
 
 namespace vornask::layout {
 
+Region content_region(const ResolvedBox& box, double width, std::optional<double> height, double font_size,
+                      const Region& outer) {
+  const auto& in = box.insets;
+  std::optional<double> inner_height;
+  if (height) inner_height = std::max(0.0, *height - in.top - in.bottom);
+  return Region{.height = inner_height,
+                .x = box.x + in.left,
+                .width = std::max(0.0, width - in.left - in.right),
+                .font_size = std::isfinite(font_size) && font_size > 0 ? font_size : outer.font_size,
+                .root_font_size = outer.root_font_size};
+}
+
 float checked_opacity(Diagnostics& out, double opacity) {
   if (std::isfinite(opacity) && opacity >= 0 && opacity <= 1) return static_cast<float>(opacity);
   out.push(diagnostics::Diagnostic::new_(diagnostics::DiagnosticCode::invalid_opacity).arg("value", opacity));

@@ -41,6 +41,13 @@ Framed framed(Ctx& ctx, const ComputedStyle& s, const ResolvedBox& box, const Re
 Atom boxed_atom(const Ctx& ctx, const std::optional<std::string>& id, const ResolvedBox& box, double width,
                 double height, std::vector<LayoutItem> items);
 
+// The region a box's children are laid out in: its border box (`width`
+// wide from the box's left edge, `height` tall when known) less the insets,
+// never below 0; em lengths against the box's own font size when it is a
+// usable one, else the outer region's.
+Region content_region(const ResolvedBox& box, double width, std::optional<double> height, double font_size,
+                      const Region& outer);
+
 // Multiplies the opacity of every item, and of the items inside clips, by
 // `factor`.
 void fade(std::vector<LayoutItem>& items, float factor);

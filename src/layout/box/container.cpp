@@ -30,14 +30,9 @@ std::optional<Atom> container_layout(Ctx& ctx, const model::ContainerItem& item,
   if (height) box.h = height;
   const double w = box.w_or_fill(region, 0);
   const auto& in = box.insets;
-  std::optional<double> inner_height;
-  if (box.h) inner_height = std::max(0.0, clamp_height(box, *box.h) - in.top - in.bottom);
-  const double em = std::isfinite(s.font_size) && s.font_size > 0 ? s.font_size : region.font_size;
-  const Region inner{.height = inner_height,
-                     .x = box.x + in.left,
-                     .width = std::max(0.0, w - in.left - in.right),
-                     .font_size = em,
-                     .root_font_size = region.root_font_size};
+  const Region inner =
+      content_region(box, w, box.h ? std::optional(clamp_height(box, *box.h)) : std::nullopt, s.font_size, region);
+  const std::optional<double>& inner_height = inner.height;
   const bool clip = s.overflow == style::Overflow::hidden;
 
   // The children resolve their styles over the container's.

@@ -19,7 +19,7 @@ CellFill Ctx::layout_cell_slot(const model::ContainerItem& cell, const Slot& slo
                       .root_font_size = style.root_font_size};
   const geometry::OptBox* spec = cell.box.get();
   ComputedStyle s = resolve_style(cell.style_names, *cell.style);
-  const auto borders = inset_borders(s);
+  const auto borders = inset_borders(s.border_width);
   const ResolvedBox box = ResolvedBox::resolve(spec, region, diagnostics, borders);
   const double start = (spec != nullptr ? resolve_y(spec->y, region).value_or(0) : 0) + box.margin.top;
   const double w = box.w_or_fill(region, 0);
@@ -27,14 +27,7 @@ CellFill Ctx::layout_cell_slot(const model::ContainerItem& cell, const Slot& slo
   if (!h && slot.height) h = std::max(0.0, *slot.height - start - box.margin.bottom);
 
   const auto& in = box.insets;
-  std::optional<double> inner_height;
-  if (h) inner_height = std::max(0.0, *h - in.top - in.bottom);
-  const double em = std::isfinite(s.font_size) && s.font_size > 0 ? s.font_size : region.font_size;
-  const Region inner{.height = inner_height,
-                     .x = box.x + in.left,
-                     .width = std::max(0.0, w - in.left - in.right),
-                     .font_size = em,
-                     .root_font_size = region.root_font_size};
+  const Region inner = content_region(box, w, h, s.font_size, region);
   const bool clip = s.overflow == style::Overflow::hidden;
 
   ComputedStyle outer_style = std::exchange(style, s);
@@ -43,7 +36,7 @@ CellFill Ctx::layout_cell_slot(const model::ContainerItem& cell, const Slot& slo
   scope = std::move(outer_scope);
   style = std::move(outer_style);
 
-  if (!h) h = std::max(std::min(children.content_height + in.top + in.bottom, box.max_h), box.min_h);
+  if (!h) h = clamp_height(box, children.content_height + in.top + in.bottom);
   const double height = std::isfinite(*h) ? std::max(0.0, *h) : 0;
 
   CellFill out;
