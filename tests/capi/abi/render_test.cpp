@@ -5,6 +5,7 @@
 #include <vornask.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -173,6 +174,22 @@ TEST(Preview, TheCanvasCapIsARasterFailure) {
                                               "{}", R"(,"scale":10)"));
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(png_size(pages[0]), (std::pair<uint32_t, uint32_t>{8000, 8000}));
+}
+
+TEST(Preview, AQrCodeReadsBackFromItsPage) {
+  const Packs packs;
+  const auto pages = preview_ok(packs.request(
+      "sections: {body: {type: flow, items: [{type: qr_code, text: 'https://example.com/q?a=1', box: {w: 120, h: 120}}]}}"));
+  ASSERT_EQ(pages.size(), 1u);
+  const TempDir dir;
+  const auto file = dir.path() / "page.png";
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(pages[0].data()), static_cast<std::streamsize>(pages[0].size()));
+  const ToolRun read = run_tool("zbarimg -q --raw '" + file.string() + "'");
+  EXPECT_EQ(read.status, 0) << read.out;
+  // zbarimg may print notices of its own before the symbol's text.
+  EXPECT_TRUE(read.out.ends_with("\nhttps://example.com/q?a=1\n") || read.out == "https://example.com/q?a=1\n")
+      << read.out;
 }
 
 }  // namespace
