@@ -134,6 +134,26 @@ TEST(FlowText, VerticalColumnsGoOnAsWideAsTheRegionPerPage) {
   }
 }
 
+TEST(FlowText, CharacterGridSheetsStackAndBreakLikeAtoms) {
+  const struct {
+    int cell;           // of the two-line, one-character-wide grid
+    std::size_t pages;  // for its two sheets
+  } cases[] = {{10, 1}, {300, 2}};
+  for (const auto& c : cases) {
+    const auto r = laid_text("  body:\n    type: flow\n    items:\n      - {type: char_grid, text: あいう, grid: "
+                             "{charsPerLine: 1, lines: 2, cellSize: " + std::to_string(c.cell) + "}}\n");
+    ASSERT_EQ(r.document.pages.size(), c.pages) << c.cell;
+    EXPECT_EQ(texts(r.diagnostics), std::vector<std::string>{});
+    std::vector<layout_tree::BoxRect> sheets;
+    for (const auto& page : r.boxes.pages) {
+      for (const auto& b : page) sheets.push_back(b.border);
+    }
+    ASSERT_EQ(sheets.size(), 2u) << c.cell;
+    EXPECT_EQ(sheets[0].y, 25);
+    EXPECT_EQ(sheets[1].y, c.pages == 1 ? 25 + sheets[0].h : 25) << c.cell;
+  }
+}
+
 TEST(FlowText, TheFitBecomesALineCountOnlyOnceClamped) {
   constexpr double inf = std::numeric_limits<double>::infinity();
   const struct {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "layout/engine/place.hpp"
+#include "layout/grid/char_grid.hpp"
 
 namespace vornask::layout {
 namespace {
@@ -181,7 +182,13 @@ void place_text_in_flow(Ctx& ctx, const model::TextItem& item, const Region& reg
 }
 
 void place_char_grid_in_flow(Ctx& ctx, const model::CharGridItem& item, const Region& region, FlowLayouter& flow) {
-  if (auto atom = ctx.char_grid_atom(item, region)) flow.place(h_auto_margin(std::move(*atom), region), ctx.diagnostics);
+  // One sheet more than the pages can hold, so the cap is what stops them.
+  const auto prep = ctx.char_grid_prep(item, region, FlowLayouter::max_pages + 1);
+  if (!prep) return;
+  const std::uint64_t sheets = prep->sheets();
+  for (std::uint32_t sheet = 0; sheet < sheets && !flow.truncated; ++sheet) {
+    flow.place(h_auto_margin(ctx.sheet_atom(item, *prep, sheet), region), ctx.diagnostics);
+  }
 }
 
 }  // namespace vornask::layout
