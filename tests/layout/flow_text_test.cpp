@@ -154,6 +154,18 @@ TEST(FlowText, CharacterGridSheetsStackAndBreakLikeAtoms) {
   }
 }
 
+TEST(FlowText, CharacterGridSheetsStopAtThePageCap) {
+  // 1,200 characters two to a page-sized sheet would need 600 pages.
+  std::string text;
+  for (int i = 0; i < 1200; ++i) text += "字";
+  const auto r = laid_text("  body:\n    type: flow\n    items:\n      - {type: char_grid, text: " + text +
+                           ", grid: {charsPerLine: 1, lines: 2, cellSize: 300}}\n");
+  EXPECT_EQ(r.document.pages.size(), 500u);
+  EXPECT_EQ(texts(r.diagnostics), std::vector<std::string>{
+                                      "page_overflow: layout exceeded 500 pages; output truncated (at "
+                                      "sections.body.items[0])"});
+}
+
 TEST(FlowText, TheFitBecomesALineCountOnlyOnceClamped) {
   constexpr double inf = std::numeric_limits<double>::infinity();
   const struct {
