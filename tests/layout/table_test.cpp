@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "layout/engine/entry.hpp"
@@ -444,6 +445,140 @@ TEST(TableCells, ImageCellsFitTheirBoxOrWarn) {
   EXPECT_EQ((BoxRect{plain[0].x, plain[0].y, plain[0].w, plain[0].h}), (BoxRect{29, 29, 100, 50}));
   ASSERT_EQ(clipped.size(), 1u);
   EXPECT_EQ((BoxRect{clipped[0].x, clipped[0].y, clipped[0].w, clipped[0].h}), (BoxRect{87, 4, 200, 100}));
+}
+
+std::string shortest(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
+}
+
+// The corners of a QR path's dark modules and the height of one module.
+struct Modules {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0, module = 0;
+};
+std::optional<Modules> qr_modules_of(std::span<const LayoutItem> items) {
+  for (const LayoutItem& it : items) {
+    const auto* path = std::get_if<layout_tree::PathShape>(&it.v);
+    if (path == nullptr) continue;
+    Modules m{1e9, 1e9, -1e9, -1e9, 0};
+    for (std::size_t i = 0; i + 4 < path->cmds.size(); i += 5) {
+      const auto& a = std::get<image::MoveTo>(path->cmds[i]);
+      const auto& c = std::get<image::LineTo>(path->cmds[i + 2]);
+      m = {std::min(m.x0, a.x), std::min(m.y0, a.y), std::max(m.x1, c.x), std::max(m.y1, c.y), c.y - a.y};
+    }
+    return m;
+  }
+  return std::nullopt;
+}
+
+TEST(TableCells, QrCellsDrawTheLargestCentredSquareOfTheInnerBox) {
+  constexpr std::string_view at = " (at sections.body.items[0].columns[1])";
+  const std::string too_long(1025, 'q');
+  const struct {
+    std::string row, text;
+    double height;
+    std::optional<double> side;  // of the square the symbol and its quiet zone fill
+    std::vector<std::string> diagnostics;
+  } cases[] = {
+      // 92 x 32 inside the padding: a 32 pt square, centred across.
+      {"row: {height: 40}, ", "HELLO", 40, 32, {}},
+      // QR cells never size a row: the minimum 24 leaves a 16 pt square.
+      {"", "HELLO", 24, 16,
+       {"qr_module_too_small: qr modules are 0.5517pt (< 1pt); the printed code may not scan" +
+        std::string(at)}},
+      {"row: {height: 40}, ", "", 40, std::nullopt, {"empty_qr_code_item: qr_code has no content to encode" + std::string(at)}},
+      {"row: {height: 40}, ", too_long, 40, std::nullopt,
+       {"qr_content_too_long: qr_code content is 1025 bytes (over the 1024 cap); item skipped" + std::string(at)}},
+      // No inner box left: nothing drawn, nothing said.
+      {"row: {height: 8}, ", "HELLO", 8, std::nullopt, {}},
+  };
+  for (const auto& c : cases) {
+    Table t(c.row + "columns: [{width: 100}, {width: 100, type: qr_code, data: {key: q}}]",
+            R"({"rows": [{"q": ")" + c.text + R"("}]})");
+    const auto atom = t.bounded();
+    t.leave();
+    ASSERT_TRUE(atom);
+    EXPECT_DOUBLE_EQ(atom->height, c.height) << c.row;
+    EXPECT_EQ(texts(t.f.ctx.diagnostics), c.diagnostics) << c.row << c.text.size();
+    const auto m = qr_modules_of(atom->items);
+    ASSERT_EQ(m.has_value(), c.side.has_value()) << c.row << c.text.size();
+    if (!m) continue;
+    // The square sits in the second cell's inner box (x 129, y 4), centred,
+    // the quiet zone four modules wide on every side.
+    const double left = 129 + (92 - *c.side) / 2, top = 4 + (c.height - 8 - *c.side) / 2, quiet = 4 * m->module;
+    EXPECT_NEAR(m->x0, left + quiet, 1e-9) << c.row;
+    EXPECT_NEAR(m->y0, top + quiet, 1e-9) << c.row;
+    EXPECT_NEAR(m->x1, left + *c.side - quiet, 1e-9) << c.row;
+    EXPECT_NEAR(m->y1, top + *c.side - quiet, 1e-9) << c.row;
+  }
+}
+
+TEST(TableCells, ItemCellsAreMeasuredByATrialThenLaidIntoTheirCell) {
+  const std::string columns =
+      "columns: [{width: 100, data: {key: a}}, {id: c, cell: {id: k, box: {padding: 2},"
+      " items: [{type: text, text: '{a}'}, {type: text, text: '{b}'}]}}]";
+  const struct {
+    std::string keys, params;
+    std::vector<std::string> boxes;
+    std::vector<std::string> diagnostics;
+  } cases[] = {
+      // Two 14 pt lines and the padding: the cell makes the row 32 tall.
+      {"",
+       R"({"rows": [{"a": "r0", "b": "x"}]})",
+       {"columns[0] 25 0 100 32", "columns[1].cell 125 0 300 32", "columns[1].cell.items[0] 127 2 296 14",
+        "columns[1].cell.items[1] 127 16 296 14", "columns[1] 125 0 300 32", " 25 0 400 32"},
+       {}},
+      // The trial's warning is not raised twice; a short cell fills the
+      // row's minimum height.
+      {"",
+       R"({"rows": [{"a": "r0"}]})",
+       {"columns[0] 25 0 100 24", "columns[1].cell 125 0 300 24", "columns[1].cell.items[0] 127 2 296 14",
+        "columns[1].cell.items[1] 127 16 296 0", "columns[1] 125 0 300 24", " 25 0 400 24"},
+       {"missing_data: params do not contain rows element `b` (at sections.body.items[0].columns[1].cell.items[1])"}},
+      // A fixed row height is the cell's slot.
+      {"row: {height: 40}, ",
+       R"({"rows": [{"a": "r0", "b": "x"}]})",
+       {"columns[0] 25 0 100 40", "columns[1].cell 125 0 300 40", "columns[1].cell.items[0] 127 2 296 14",
+        "columns[1].cell.items[1] 127 16 296 14", "columns[1] 125 0 300 40", " 25 0 400 40"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    Table t(c.keys + columns, c.params);
+    const auto atom = t.bounded();
+    t.leave();
+    ASSERT_TRUE(atom);
+    std::vector<std::string> got;
+    for (const PlacedBox& b : atom->boxes) {
+      const auto& r = b.border;
+      got.push_back(b.path.substr(std::min(b.path.size(), std::string_view("sections.body.items[0].").size())) + " " +
+                    shortest(r.x) + " " + shortest(r.y) + " " + shortest(r.w) + " " + shortest(r.h));
+    }
+    EXPECT_EQ(got, c.boxes) << c.keys << c.params;
+    EXPECT_EQ(texts(t.f.ctx.diagnostics), c.diagnostics) << c.keys << c.params;
+  }
+}
+
+TEST(TableCells, ItemCellsReadTheirRowAndRefuseNestedTables) {
+  Fixture f({.template_yaml = body({"{type: table, data: {key: rows}, columns: [{label: Who, cell: {items: ["
+                                    "{type: text, text: '{a} / {b}'},"
+                                    " {type: table, data: {key: rows}, columns: [{data: {key: a}}]}]}}]}"}),
+             .params_json = rows_json(40),
+             .fonts = testing::test_fonts()});
+  const auto laid = testing::lay_out(f);
+  // Each cell shows its own row; the header repeats on the second page.
+  ASSERT_EQ(laid.document.pages.size(), 2u);
+  const auto first = texts_drawn(laid.document.pages[0].items), second = texts_drawn(laid.document.pages[1].items);
+  ASSERT_GE(first.size(), 3u);
+  EXPECT_EQ(first[1], "r0 / x");
+  EXPECT_EQ(second[0], "Who");
+  EXPECT_EQ(second.back(), "r39 / x");
+  EXPECT_EQ(first.size() + second.size(), 42u);
+  // The nested table is refused (the same warning at one path is reported
+  // once).
+  EXPECT_EQ(texts(laid.diagnostics),
+            std::vector<std::string>(1, "table_in_cell: tables inside a repeat or table cell are not supported yet; "
+                                         "item skipped (at sections.body.items[0].columns[0].cell.items[1])"));
 }
 
 TEST(TablePagination, ThroughTheLayoutEntry) {

@@ -29,6 +29,11 @@ inline ToolRun run_tool(const std::string& command) {
   return r;
 }
 
+// Whether the named program is on the PATH.
+inline bool tool_available(const std::string& name) {
+  return run_tool("command -v '" + name + "' >/dev/null").status == 0;
+}
+
 // A rendered file on disk for the tools.
 class PdfFile {
  public:
@@ -41,9 +46,10 @@ class PdfFile {
   ToolRun tool(const std::string& name, const std::string& args = "") const {
     return run_tool(name + " " + args + " '" + path_.string() + "'");
   }
-  // The file's text as pdftotext extracts it, UTF-8; empty when it fails.
-  std::string text() const {
-    if (tool("pdftotext", "-enc UTF-8").status != 0) return {};
+  // The file's text as pdftotext extracts it with `args`, UTF-8; empty when
+  // it fails.
+  std::string text(const std::string& args = "") const {
+    if (tool("pdftotext", args + " -enc UTF-8").status != 0) return {};
     std::ifstream in(dir_.path() / "out.txt", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }

@@ -3,7 +3,9 @@
 // per cell, and the row's grid lines.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "layout/table/table.hpp"
 #include "layout/text/chain.hpp"
@@ -120,6 +122,25 @@ void draw_decoration(Ctx& ctx, const ComputedStyle& s, double x, double width, d
   if (const auto paint = ctx.decoration_paint(s, x, width, height)) paint->emit(out, 0, height);
 }
 
+// A QR cell's symbol: the largest square of the inner box, centred in it.
+void draw_qr_cell(Ctx& ctx, const table::Cell& cell, const table::QrCell& qr, double x, double height, double pad,
+                  std::vector<LayoutItem>& out) {
+  const double iw = cell.width - 2 * pad, ih = height - 2 * pad;
+  if (!(iw > 0 && ih > 0 && std::isfinite(iw) && std::isfinite(ih))) return;
+  const double side = std::min(iw, ih);
+  ctx.qr_modules(qr.text, x + pad + (iw - side) / 2, pad + (ih - side) / 2, side, out);
+}
+
+// A container cell laid into the cell's slot with the cell's style as the
+// base its items resolve over.
+CellFill cell_under_column(Ctx& ctx, const table::ItemsCell& items, const ComputedStyle& cell_style,
+                           const Slot& slot) {
+  ComputedStyle base = std::exchange(ctx.style, cell_style);
+  CellFill fill = ctx.layout_cell_slot(*items.container, slot, items.scope);
+  ctx.style = std::move(base);
+  return fill;
+}
+
 }  // namespace
 
 namespace table {
@@ -171,12 +192,22 @@ Atom row_atom(Ctx& ctx, const TableGeom& geom, std::optional<double> height, std
     h = *height;
   } else {
     h = geom.row.min_height;
+    double x = geom.x;
     for (const Cell& c : cells) {
+      const double cell_x = std::exchange(x, x + c.width);
       const auto* text = std::get_if<TextCell>(&c.content);
-      if (text == nullptr) continue;  // pictures fit the row; they never size it
+      const auto* items = std::get_if<ItemsCell>(&c.content);
+      if (text == nullptr && items == nullptr) continue;  // pictures fit the row; they never size it
       const auto segment = c.path.segment();
       const std::size_t mark = segment ? ctx.enter_item(*segment) : 0;
-      h = std::max(h, text_cell_height(ctx, c.style, text->text, c.width, pad));
+      if (text != nullptr) {
+        h = std::max(h, text_cell_height(ctx, c.style, text->text, c.width, pad));
+      } else {
+        // A trial: what it raises is raised again when the cell is placed.
+        const MeasureMark trial = ctx.begin_measure();
+        h = std::max(h, cell_under_column(ctx, *items, c.style, Slot{.x = cell_x, .width = c.width}).height);
+        ctx.end_measure(trial);
+      }
       if (segment) ctx.leave_item(mark);
     }
   }
@@ -204,8 +235,14 @@ Atom row_atom(Ctx& ctx, const TableGeom& geom, std::optional<double> height, std
     } else if (const auto* image = std::get_if<ImageCell>(&c.content)) {
       draw_decoration(ctx, c.style, x, c.width, h, atom.items);
       draw_image_cell(ctx, c, *image, x, h, pad, atom.items);
-    } else {
+    } else if (const auto* qr = std::get_if<QrCell>(&c.content)) {
       draw_decoration(ctx, c.style, x, c.width, h, atom.items);
+      draw_qr_cell(ctx, c, *qr, x, h, pad, atom.items);
+    } else {
+      CellFill fill = cell_under_column(ctx, std::get<ItemsCell>(c.content), c.style,
+                                        Slot{.height = h, .x = x, .width = c.width});
+      std::ranges::move(fill.items, std::back_inserter(atom.items));
+      std::ranges::move(fill.boxes, std::back_inserter(atom.boxes));
     }
     if (segment) {
       atom.boxes.push_back(cell_box(table_path + "." + *segment, c.id, x, c.width, h, pad, hidden));

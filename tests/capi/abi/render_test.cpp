@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <vornask.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -120,6 +122,80 @@ TEST(Render, EveryPageOfTheDocumentIsInTheFile) {
   EXPECT_TRUE(one < two && two < three && three != std::string::npos) << text;
 }
 
+// The text in a JSON string.
+std::string json_string_body(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c == '\n' ? std::string("\\n") : std::string(1, c);
+  }
+  return out;
+}
+
+std::size_t occurrences(std::string_view text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+TEST(Render, TableCellsReadRowByRowInColumnOrder) {
+  if (!tool_available("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+  const Packs packs;
+  const std::vector<uint8_t> pdf = render_ok(packs.request(
+      "sections: {body: {type: flow, items: [{type: table, data: {key: rows}, columns: ["
+      "{label: Item, data: {key: a}}, {label: Count, data: {key: b}}, {label: Note, data: {key: c}}]}]}}",
+      R"({\"rows\": [{\"a\": \"apple\", \"b\": \"7\", \"c\": \"ripe\"},)"
+      R"( {\"a\": \"pear\", \"b\": \"12\", \"c\": \"green\"}, {\"a\": \"plum\", \"b\": \"3\", \"c\": \"sour\"}]})"));
+  ASSERT_FALSE(pdf.empty());
+  const PdfFile file(pdf);
+  const std::string text = file.text("-layout");
+  std::size_t at = 0;
+  for (const char* cell : {"Item", "Count", "Note", "apple", "7", "ripe", "pear", "12", "green", "plum", "3", "sour"}) {
+    const std::size_t found = text.find(cell, at);
+    ASSERT_NE(found, std::string::npos) << cell << " after " << at << "\n" << text;
+    at = found + std::string_view(cell).size();
+  }
+}
+
+// "Line 0042 goods": no line's text is part of another's.
+std::string line_desc(std::size_t i) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "Line %04zu goods", i);
+  return buf;
+}
+
+TEST(Render, AThousandLineInvoiceShowsEveryLineOnceAndTheHeaderOnEveryPage) {
+  if (!tool_available("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+  constexpr std::size_t lines = 1000;
+  std::ifstream in(std::filesystem::path(VORNASK_TEST_DATA) / ".." / ".." / "bench" / "invoice" / "template.yml");
+  ASSERT_TRUE(in);
+  const std::string tmpl{std::istreambuf_iterator<char>(in), {}};
+  std::string params = R"({"invoiceNo": "INV-1", "billTo": "Someone", "issueDate": "2026-12-01",)"
+                       R"( "dueDate": "2026-12-31", "lines": [)";
+  for (std::size_t i = 0; i < lines; ++i) {
+    const std::size_t qty = i % 9 + 1;
+    params += (i == 0 ? "" : ", ") + std::string(R"({"desc": ")") + line_desc(i) + R"(", "qty": )" +
+              std::to_string(qty) + R"(, "price": 2.5, "amount": )" + std::to_string(qty * 5 / 2) + "}";
+  }
+  params += "]}";
+  const Packs packs;
+  const std::vector<uint8_t> pdf = render_ok(packs.request(json_string_body(tmpl), json_string_body(params)));
+  ASSERT_FALSE(pdf.empty());
+  const std::string text = PdfFile(pdf).text();
+  for (std::size_t i = 0; i < lines; ++i) {
+    const std::string line = line_desc(i);
+    ASSERT_EQ(occurrences(text, line), 1u) << line;
+  }
+  // pdftotext ends every page with a form feed.
+  std::size_t pages = 0;
+  for (std::size_t begin = 0, end; (end = text.find('\f', begin)) != std::string::npos; begin = end + 1, ++pages) {
+    const std::string_view page = std::string_view(text).substr(begin, end - begin);
+    EXPECT_EQ(occurrences(page, "Description"), 1u) << "page " << pages + 1;
+    EXPECT_EQ(occurrences(page, "Unit price"), 1u) << "page " << pages + 1;
+  }
+  EXPECT_GT(pages, 10u);
+}
+
 // The width and height a PNG file's header gives.
 std::pair<uint32_t, uint32_t> png_size(const std::vector<uint8_t>& png) {
   const auto be32 = [&](std::size_t at) {
@@ -189,6 +265,24 @@ TEST(Preview, AQrCodeReadsBackFromItsPage) {
   EXPECT_EQ(read.status, 0) << read.out;
   // zbarimg may print notices of its own before the symbol's text.
   EXPECT_TRUE(read.out.ends_with("\nhttps://example.com/q?a=1\n") || read.out == "https://example.com/q?a=1\n")
+      << read.out;
+}
+
+TEST(Preview, AQrCodeInATableCellReadsBackFromItsPage) {
+  if (!tool_available("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  const Packs packs;
+  const auto pages = preview_ok(packs.request(
+      "sections: {body: {type: flow, items: [{type: table, data: {key: rows}, row: {height: 140},"
+      " columns: [{width: 100, data: {key: a}}, {width: 200, type: qr_code, data: {key: q}}]}]}}",
+      R"({\"rows\": [{\"a\": \"Pay\", \"q\": \"https://example.com/pay?id=42\"}]})"));
+  ASSERT_EQ(pages.size(), 1u);
+  const TempDir dir;
+  const auto file = dir.path() / "page.png";
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(pages[0].data()), static_cast<std::streamsize>(pages[0].size()));
+  const ToolRun read = run_tool("zbarimg -q --raw '" + file.string() + "'");
+  EXPECT_EQ(read.status, 0) << read.out;
+  EXPECT_TRUE(read.out.ends_with("\nhttps://example.com/pay?id=42\n") || read.out == "https://example.com/pay?id=42\n")
       << read.out;
 }
 
