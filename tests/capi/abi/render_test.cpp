@@ -252,20 +252,24 @@ TEST(Preview, TheCanvasCapIsARasterFailure) {
   EXPECT_EQ(png_size(pages[0]), (std::pair<uint32_t, uint32_t>{8000, 8000}));
 }
 
+// The page holds one QR symbol, and zbarimg reads `text` from it.
+void expect_symbol(const std::vector<uint8_t>& page, const std::string& text) {
+  const TempDir dir;
+  const auto file = dir.path() / "page.png";
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
+  const ToolRun read = run_tool("zbarimg -q --raw '" + file.string() + "'");
+  EXPECT_EQ(read.status, 0) << read.out;
+  // zbarimg may print notices of its own before the symbol's text.
+  EXPECT_TRUE(read.out.ends_with("\n" + text + "\n") || read.out == text + "\n") << read.out;
+}
+
 TEST(Preview, AQrCodeReadsBackFromItsPage) {
   const Packs packs;
   const auto pages = preview_ok(packs.request(
       "sections: {body: {type: flow, items: [{type: qr_code, text: 'https://example.com/q?a=1', box: {w: 120, h: 120}}]}}"));
   ASSERT_EQ(pages.size(), 1u);
-  const TempDir dir;
-  const auto file = dir.path() / "page.png";
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(pages[0].data()), static_cast<std::streamsize>(pages[0].size()));
-  const ToolRun read = run_tool("zbarimg -q --raw '" + file.string() + "'");
-  EXPECT_EQ(read.status, 0) << read.out;
-  // zbarimg may print notices of its own before the symbol's text.
-  EXPECT_TRUE(read.out.ends_with("\nhttps://example.com/q?a=1\n") || read.out == "https://example.com/q?a=1\n")
-      << read.out;
+  expect_symbol(pages[0], "https://example.com/q?a=1");
 }
 
 TEST(Preview, AQrCodeInATableCellReadsBackFromItsPage) {
@@ -276,14 +280,7 @@ TEST(Preview, AQrCodeInATableCellReadsBackFromItsPage) {
       " columns: [{width: 100, data: {key: a}}, {width: 200, type: qr_code, data: {key: q}}]}]}}",
       R"({\"rows\": [{\"a\": \"Pay\", \"q\": \"https://example.com/pay?id=42\"}]})"));
   ASSERT_EQ(pages.size(), 1u);
-  const TempDir dir;
-  const auto file = dir.path() / "page.png";
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(pages[0].data()), static_cast<std::streamsize>(pages[0].size()));
-  const ToolRun read = run_tool("zbarimg -q --raw '" + file.string() + "'");
-  EXPECT_EQ(read.status, 0) << read.out;
-  EXPECT_TRUE(read.out.ends_with("\nhttps://example.com/pay?id=42\n") || read.out == "https://example.com/pay?id=42\n")
-      << read.out;
+  expect_symbol(pages[0], "https://example.com/pay?id=42");
 }
 
 }  // namespace
