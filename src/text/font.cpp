@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "text/memo.hpp"
+
 namespace vornask::text {
 
 namespace {
@@ -142,6 +144,11 @@ FontFace::FontFace(FaceInfo info, std::shared_ptr<const FontData> data)
     : info_(std::move(info)), data_(std::move(data)) {}
 
 FontFace::~FontFace() = default;
+
+detail::Memo& FontFace::memo() const {
+  if (!memo_) memo_ = std::make_unique<detail::Memo>();
+  return *memo_;
+}
 
 std::shared_ptr<const FontFace> FontFace::from_bytes(FaceInfo info, std::shared_ptr<const FontData> data) {
   if (!data || data->bytes().empty()) return nullptr;

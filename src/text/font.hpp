@@ -19,6 +19,10 @@
 
 namespace vornask::text {
 
+namespace detail {
+class Memo;
+}  // namespace detail
+
 // Font units, y up as in the font. Descents are positive distances below the
 // baseline; offsets are signed heights above it.
 struct FaceMetrics {
@@ -92,6 +96,10 @@ class FontFace {
   hb_font_t* hb_font() const { return font_.get(); }
   hb_face_t* hb_face() const { return face_.get(); }
 
+  // What the text work of this face's call keeps between its steps (runs
+  // shaped with this face first in the chain, scratch objects).
+  detail::Memo& memo() const;
+
  private:
   FontFace(FaceInfo info, std::shared_ptr<const FontData> data);
   bool open();
@@ -105,6 +113,7 @@ class FontFace {
   FaceMetrics metrics_;
   std::uint16_t fs_type_ = 0;
   std::uint32_t glyph_count_ = 0;
+  mutable std::unique_ptr<detail::Memo> memo_;
 };
 
 // The faces text is shaped with, in order of preference.

@@ -6,6 +6,7 @@
 
 #include "platform/icu/break_iterator.hpp"
 #include "platform/utf8/utf8.hpp"
+#include "text/memo.hpp"
 #include "text/shape.hpp"
 #include "text/vertical.hpp"
 
@@ -179,8 +180,18 @@ class Wrapper {
 
   void find_opportunities(const std::vector<std::uint32_t>& hard) {
     const auto n = static_cast<std::uint32_t>(para_.size());
-    auto it = options_.mode == LineBreak::anywhere ? platform::icu::BreakIterator::characters()
-                                                   : platform::icu::BreakIterator::lines(locale_of(options_.mode));
+    // Opening a line iterator costs more than breaking a cell's text, so
+    // the first face keeps one for the call.
+    std::unique_ptr<platform::icu::BreakIterator> own;
+    platform::icu::BreakIterator* it = nullptr;
+    if (options_.mode == LineBreak::anywhere) {
+      own = platform::icu::BreakIterator::characters();
+    } else if (!spans_.empty() && !spans_.front().faces.empty()) {
+      it = &spans_.front().faces.front()->memo().lines(locale_of(options_.mode));
+    } else {
+      own = platform::icu::BreakIterator::lines(locale_of(options_.mode));
+    }
+    if (own) it = own.get();
     it->set_text(para_);
     std::size_t h = 0;
     for (std::int32_t b = it->first_after_start(); b >= 0; b = it->next()) {

@@ -3,16 +3,19 @@
 #include <algorithm>
 
 #include "platform/utf8/utf8.hpp"
+#include "text/memo.hpp"
 #include "text/shaping.hpp"
 
 namespace vornask::text {
 
-std::vector<ShapedGlyph> shape_run(Chain faces, std::string_view text, double size, const ShapeOptions& options) {
+namespace {
+
+std::vector<ShapedGlyph> shape_afresh(Chain faces, std::string_view text, double size, const ShapeOptions& options,
+                                      detail::Shaper& shaper) {
   std::vector<ShapedGlyph> out;
-  if (text.empty() || faces.empty()) return out;
+  out.reserve(text.size());
   std::vector<detail::Segment> segments;
   detail::itemize(faces, text, segments);
-  detail::Shaper shaper;
   const bool spaced = options.letter_spacing != 0;
   for (const detail::Segment& seg : segments) {
     shaper.shape(faces, text, seg, HB_DIRECTION_LTR, spaced);
@@ -45,12 +48,30 @@ std::vector<ShapedGlyph> shape_run(Chain faces, std::string_view text, double si
     g.pen_x = pen;
     pen += g.advance;
   }
+  out.shrink_to_fit();  // kept by the memo
   return out;
 }
 
+// The glyphs of a non-empty run, shaped once per call.
+const std::vector<ShapedGlyph>& remembered(Chain faces, std::string_view text, double size,
+                                           const ShapeOptions& options) {
+  detail::Memo& memo = faces[0]->memo();
+  std::string key = detail::Memo::key(faces, text, size, options);
+  if (const auto* kept = memo.find(key)) return *kept;
+  return memo.keep(std::move(key), shape_afresh(faces, text, size, options, memo.shaper()));
+}
+
+}  // namespace
+
+std::vector<ShapedGlyph> shape_run(Chain faces, std::string_view text, double size, const ShapeOptions& options) {
+  if (text.empty() || faces.empty()) return {};
+  return remembered(faces, text, size, options);
+}
+
 double run_width(Chain faces, std::string_view text, double size, const ShapeOptions& options) {
+  if (text.empty() || faces.empty()) return 0;
   double w = 0;
-  for (const ShapedGlyph& g : shape_run(faces, text, size, options)) w += g.advance;
+  for (const ShapedGlyph& g : remembered(faces, text, size, options)) w += g.advance;
   return w;
 }
 

@@ -112,5 +112,48 @@ TEST(ShapeRun, SpacingTrimRemovesTheBlankHalvesOfAdjacentMarks) {
   }
 }
 
+// Runs are remembered per call on their first face; whatever was shaped
+// before, and however many runs went by, a run comes out as a face that
+// never shaped anything gives it.
+TEST(ShapeRun, AnswersMatchAFreshFaceWhateverWasShapedBefore) {
+  const auto busy_latin = testing::load_face(testing::latin_file, "latin");
+  const auto busy_cjk = testing::load_face(testing::cjk_file, "cjk");
+  const auto busy = chain({busy_latin.get(), busy_cjk.get()});
+  const auto busy_alone = chain({busy_latin.get()});
+  struct Case {
+    std::string_view text;
+    ShapeOptions options;
+    bool with_fallback;
+  };
+  const auto S = TextSpacingTrim::trim_start;
+  const Case cases[] = {
+      {"AV office", {}, true},
+      {"AV office", {.letter_spacing = 1}, true},
+      {"A漢", {}, true},
+      {"A漢", {}, false},  // the same text and first face, another chain
+      {"「あ", {.spacing_trim = S, .line_start = true}, true},
+      {"「あ", {.spacing_trim = S, .line_start = false}, true},
+  };
+  const auto shape_all = [&] {
+    std::vector<std::vector<ShapedGlyph>> out;
+    for (const Case& k : cases) out.push_back(shape_run(k.with_fallback ? busy : busy_alone, k.text, 10, k.options));
+    return out;
+  };
+  const auto first = shape_all();
+  // Enough other runs to push the first ones out of what is remembered.
+  for (int i = 0; i < 4000; ++i) shape_run(busy, "row " + std::to_string(i) + " AV", 10, {});
+  const auto later = shape_all();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto fresh_latin = testing::load_face(testing::latin_file, "latin");
+    const auto fresh_cjk = testing::load_face(testing::cjk_file, "cjk");
+    const auto fresh = cases[i].with_fallback ? chain({fresh_latin.get(), fresh_cjk.get()}) : chain({fresh_latin.get()});
+    const auto expected = shape_run(fresh, cases[i].text, 10, cases[i].options);
+    EXPECT_EQ(first[i], expected) << i;
+    EXPECT_EQ(later[i], expected) << i;
+    EXPECT_EQ(shape_run(cases[i].with_fallback ? busy : busy_alone, cases[i].text, 10, cases[i].options), expected)
+        << i;
+  }
+}
+
 }  // namespace
 }  // namespace vornask::text

@@ -1,0 +1,54 @@
+// What the text work of one call keeps on a face between its steps: layout
+// measures a run, lays it out and the renderer draws it, each time with the
+// same faces, text, size and options, so the run is shaped once. Faces
+// belong to the call that loaded them, so nothing outlives the call.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/icu/break_iterator.hpp"
+#include "text/shape.hpp"
+#include "text/shaping.hpp"
+
+namespace vornask::text::detail {
+
+class Memo {
+ public:
+  // Shaped runs are kept in two generations of at most this many glyphs
+  // each: when the newer fills, the older is dropped, so a call's memory
+  // stays bounded whatever its length while the runs used again soon (the
+  // measure, the layout, the drawing) stay found.
+  static constexpr std::size_t generation_glyphs = 1 << 14;
+
+  // The key of a horizontal run: the chain, the size, what of the options
+  // horizontal shaping reads (not the vertical combine) and the text.
+  static std::string key(Chain faces, std::string_view text, double size, const ShapeOptions& options);
+
+  // The glyphs remembered under a key, or null. What is returned stays
+  // valid until the next `keep`.
+  const std::vector<ShapedGlyph>* find(const std::string& key);
+  const std::vector<ShapedGlyph>& keep(std::string key, std::vector<ShapedGlyph> glyphs);
+
+  // One HarfBuzz buffer for every run shaped in this face.
+  Shaper& shaper() { return shaper_; }
+
+  // A line break iterator under a locale such as "ja@lb=strict", opened
+  // once; its text is the last caller's.
+  platform::icu::BreakIterator& lines(const char* locale);
+
+ private:
+  using Runs = std::unordered_map<std::string, std::vector<ShapedGlyph>>;
+  Runs newer_;
+  Runs older_;
+  std::size_t newer_glyphs_ = 0;
+  Shaper shaper_;
+  std::map<std::string, std::unique_ptr<platform::icu::BreakIterator>, std::less<>> lines_;
+};
+
+}  // namespace vornask::text::detail
