@@ -14,7 +14,11 @@
 #include <vector>
 
 #include "image/asset.hpp"
+#include "layout/engine/entry.hpp"
 #include "layout_tree/tree.hpp"
+#include "pipeline/draw.hpp"
+#include "pipeline/lay_out.hpp"
+#include "pipeline/request.hpp"
 #include "platform/crypto/sha256.hpp"
 #include "render_pdf/render.hpp"
 #include "support/invoice.hpp"
@@ -77,6 +81,61 @@ void BM_Render(benchmark::State& state) {
 
 void BM_PreviewPage1(benchmark::State& state) {
   run(state, vornask_preview, invoice_request(static_cast<std::size_t>(state.range(0)), true));
+}
+
+// What stopped a request before its layout.
+std::string refusal(const vornask::pipeline::Failure& failure) {
+  namespace p = vornask::pipeline;
+  if (const auto* refused = std::get_if<p::Refused>(&failure)) return refused->diagnostics.substr(0, 400);
+  if (const auto* stage = std::get_if<p::StageFailure>(&failure)) return stage->message;
+  if (const auto* invalid = std::get_if<p::InvalidRequest>(&failure)) return invalid->message;
+  return "the request was refused";
+}
+
+// The render road inside the library, from a request record rather than
+// its JSON (so the request size cap does not apply): the sources, locale,
+// fonts and images, the page engine, and the PDF of what it placed. A flow
+// stops at its 500th page (the document would then be refused; its pages
+// are drawn all the same here), so past about 9,250 lines this measures the
+// rows the engine still reads and builds beyond that page.
+void BM_RenderLibrary(benchmark::State& state) {
+  namespace p = vornask::pipeline;
+  p::Request request;
+  request.template_ = vb::invoice_template();
+  request.definitions = vb::invoice_definitions();
+  request.params = vb::invoice_params(static_cast<std::size_t>(state.range(0)));
+  request.lang = "en-US";
+  request.fontDirs = {vb::source_dir() / "packs/fonts"};
+  vb::reset_peak_rss();
+  std::size_t pages = 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto prepared = p::prepare_request(request, "render");
+    if (!prepared) {
+      state.SkipWithError(refusal(prepared.error()).c_str());
+      break;
+    }
+    const vornask::layout::LayoutInput input{.template_ = prepared->sources.template_,
+                                             .params = prepared->sources.params,
+                                             .lang = prepared->lang,
+                                             .fonts = prepared->fonts,
+                                             .catalog = prepared->sources.catalog ? &*prepared->sources.catalog
+                                                                                  : nullptr,
+                                             .assets = prepared->assets};
+    const auto laid = vornask::layout::assemble::layout(input);
+    auto pdf = p::draw_pdf(laid.document, prepared->fonts, prepared->assets, {});
+    if (!pdf) {
+      state.SkipWithError("the PDF writer failed");
+      break;
+    }
+    pages = laid.document.pages.size();
+    bytes = pdf->pdf.size();
+    benchmark::DoNotOptimize(pdf);
+  }
+  state.counters["peak_rss_MiB"] = vb::peak_rss_mib();
+  state.counters["params_MiB"] = static_cast<double>(request.params->size()) / (1 << 20);
+  state.counters["pages"] = static_cast<double>(pages);
+  state.counters["pdf_MiB"] = static_cast<double>(bytes) / (1 << 20);
 }
 
 
@@ -162,7 +221,10 @@ benchmark::internal::Benchmark* spread(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Validate)->Arg(1000)->Arg(5000)->Arg(20000)->Apply([](auto* b) { spread(b); });
 BENCHMARK(BM_ValidateTemplate1MiB)->Apply([](auto* b) { spread(b); });
-BENCHMARK(BM_Render)->Arg(1000)->Arg(5000)->Arg(20000)->Apply([](auto* b) { spread(b); });
+// 9,000 lines are about 490 pages: the largest of these documents under the
+// 500-page cap (20,000 lines would be refused).
+BENCHMARK(BM_Render)->Arg(1000)->Arg(5000)->Arg(9000)->Apply([](auto* b) { spread(b); });
+BENCHMARK(BM_RenderLibrary)->Arg(1000)->Arg(90000)->Apply([](auto* b) { spread(b); });
 BENCHMARK(BM_PreviewPage1)->Arg(1000)->Apply([](auto* b) { spread(b); });
 BENCHMARK(BM_RenderInvoice50Pages)->Apply([](auto* b) { spread(b); });
 BENCHMARK(BM_RenderInvoice50PagesPackFont)->Apply([](auto* b) { spread(b); });

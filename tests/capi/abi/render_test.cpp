@@ -196,6 +196,69 @@ TEST(Render, AThousandLineInvoiceShowsEveryLineOnceAndTheHeaderOnEveryPage) {
   EXPECT_GT(pages, 10u);
 }
 
+// The benchmark invoice (bench/invoice/) with 50 lines and a total row.
+class Invoice {
+ public:
+  explicit Invoice(int lines) {
+    std::string rows;
+    long total_cents = 0;
+    for (int i = 1; i <= lines; ++i) {
+      const int qty = i % 3 + 1;
+      const int price_cents = 125 + (i % 7) * 100;
+      total_cents += qty * price_cents;
+      std::string desc = "Line " + std::to_string(i) + ":";
+      for (int k = 0; k < 2 + i % 9; ++k) desc += k % 2 == 0 ? " consulting" : " maintenance";
+      rows += R"({"desc":")" + desc + R"(","qty":)" + std::to_string(qty) + R"(,"price":)" + cents(price_cents) +
+              R"(,"amount":)" + cents(qty * price_cents) + "},";
+    }
+    total_ = cents(total_cents);
+    params_ = R"({"invoiceNo":"INV-1","billTo":"Example Co.","issueDate":"2026-12-01","dueDate":"2026-12-31",)"
+              R"("lines":[)" + rows + R"({"desc":"Total","amount":)" + total_ + R"(,"isTotal":true}]})";
+  }
+
+  std::string request(const Packs& packs) const {
+    return packs.request(json_string_body(read("template.yml")), json_string_body(params_),
+                         R"(,"definitions":")" + json_string_body(read("definitions.yml")) + "\"");
+  }
+  // The total as the document writes it (below 1,000, so without grouping).
+  const std::string& total() const { return total_; }
+
+ private:
+  static std::string cents(long c) {
+    const std::string frac = std::to_string(c % 100);
+    return std::to_string(c / 100) + "." + (frac.size() == 1 ? "0" : "") + frac;
+  }
+  static std::string read(const std::string& name) {
+    std::ifstream in(std::filesystem::path(VORNASK_TEST_DATA) / ".." / ".." / "bench" / "invoice" / name);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  std::string params_;
+  std::string total_;
+};
+
+TEST(Render, TheBenchmarkInvoiceComesOutTheSameEveryTimeWithEveryLine) {
+  if (!tool_available("qpdf") || !tool_available("pdftotext")) GTEST_SKIP() << "qpdf or pdftotext is not installed";
+  const Packs packs;
+  const Invoice invoice(50);
+  const std::string request = invoice.request(packs);
+  const std::vector<uint8_t> pdf = render_ok(request);
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_EQ(render_ok(request), pdf);
+  const PdfFile file(pdf);
+  const ToolRun check = file.tool("qpdf", "--check");
+  EXPECT_EQ(check.status, 0) << check.out;
+  const std::string text = file.text();
+  std::size_t at = 0;
+  for (int i = 1; i <= 50; ++i) {
+    at = text.find("Line " + std::to_string(i) + ":", at);
+    ASSERT_NE(at, std::string::npos) << "line " << i << " in\n" << text;
+  }
+  const std::size_t total = text.find("Total", at);
+  ASSERT_NE(total, std::string::npos) << text;
+  EXPECT_NE(text.find(invoice.total(), total), std::string::npos) << invoice.total() << " in\n" << text;
+}
+
 // The width and height a PNG file's header gives.
 std::pair<uint32_t, uint32_t> png_size(const std::vector<uint8_t>& png) {
   const auto be32 = [&](std::size_t at) {
