@@ -1,5 +1,7 @@
-# Three entry points, each setting up the machine first:
-#   make run   builds the library, validates the example invoice and renders it to build/invoice.pdf
+# Entry points, each setting up the machine first:
+#   make run      builds the library, validates the example invoice and renders it to build/invoice.pdf
+#   make examples renders every document under examples/ to a PDF and a preview of its
+#                 first page in build/examples-out/, and copies the previews to docs/images/
 #   make test  builds and runs the test suite, plain and under ASan/UBSan, then
 #              checks the reference documentation against the build
 #   make bench builds and runs the benchmarks (figures in docs/PERFORMANCE.md)
@@ -32,7 +34,7 @@ SECS       ?= 600
 # on its own.
 UNITY_SAN  ?= ON
 
-.PHONY: setup configure build run test test-plain test-san bench fuzz fuzz-run clean \
+.PHONY: setup configure build run examples test test-plain test-san bench fuzz fuzz-run clean \
         reference-generate reference\:generate reference-check
 
 setup:
@@ -48,7 +50,29 @@ INVOICE    := examples/invoice/template.yml examples/invoice/definitions.yml exa
 
 run: build
 	@$(BUILD)/examples/vornask_host $(INVOICE)
-	@$(BUILD)/examples/vornask_host --render $(BUILD)/invoice.pdf $(INVOICE)
+	@$(BUILD)/examples/vornask_host --render --out $(BUILD)/invoice.pdf $(INVOICE)
+
+EXAMPLES     := invoice letter manuscript badges
+EXAMPLES_OUT := $(BUILD)/examples-out
+# Pixels per point of the committed previews: small enough for the README,
+# large enough to read.
+PREVIEW_SCALE := 0.8
+
+# Each example is rendered and previewed through the example host; its
+# output goes to a log, shown when the call fails, and a run that writes
+# nothing fails the target.
+examples: build
+	@mkdir -p $(EXAMPLES_OUT) docs/images
+	@for e in $(EXAMPLES); do \
+	  files="examples/$$e/template.yml examples/$$e/definitions.yml examples/$$e/params.json"; \
+	  pdf=$(EXAMPLES_OUT)/$$e.pdf; png=$(EXAMPLES_OUT)/$$e.png; log=$(EXAMPLES_OUT)/$$e.log; \
+	  rm -f $$pdf $$png; \
+	  { $(BUILD)/examples/vornask_host --render --out $$pdf $$files && \
+	    $(BUILD)/examples/vornask_host --preview --page 1 --scale $(PREVIEW_SCALE) --out $$png $$files; } >$$log 2>&1; \
+	  if [ ! -f $$pdf ] || [ ! -f $$png ]; then cat $$log; echo "examples: $$e failed" >&2; exit 1; fi; \
+	  cp $$png docs/images/example-$$e.png; \
+	  echo "examples: $$pdf, $$png"; \
+	done
 
 test-plain: build
 	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure

@@ -1,6 +1,16 @@
 # Runs the example host and checks its exit code and what it printed:
 #   -DHOST=... -DARGS=a;b;c -DRC=n -DOUTPUT=text|text... [-DABSENT=text]
-# Each OUTPUT text must occur in the standard output; ABSENT must not.
+#   [-DNEEDS=dir] [-DWRITES=file;file...]
+# Each OUTPUT text must occur in the standard output; ABSENT must not. When
+# NEEDS does not exist the run is skipped (it prints "skipped:"). Each WRITES
+# file is removed first and must afterwards be a PDF or PNG, by its name.
+if(DEFINED NEEDS AND NOT EXISTS "${NEEDS}")
+  message("skipped: ${NEEDS} is missing")
+  return()
+endif()
+foreach(file IN LISTS WRITES)
+  file(REMOVE "${file}")
+endforeach()
 execute_process(COMMAND ${HOST} ${ARGS} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc STREQUAL RC)
   message(FATAL_ERROR "exit code ${rc}, expected ${RC}\n${out}${err}")
@@ -28,3 +38,19 @@ if(DEFINED ABSENT)
     message(FATAL_ERROR "output holds:\n${ABSENT}\nit was:\n${out}")
   endif()
 endif()
+foreach(file IN LISTS WRITES)
+  if(NOT EXISTS "${file}")
+    message(FATAL_ERROR "${file} was not written\n${out}${err}")
+  endif()
+  if(file MATCHES "\\.pdf$")
+    set(magic "255044462d")  # %PDF-
+  else()
+    set(magic "89504e470d0a1a0a")
+  endif()
+  string(LENGTH "${magic}" digits)
+  math(EXPR bytes "${digits} / 2")
+  file(READ "${file}" head LIMIT ${bytes} HEX)
+  if(NOT head STREQUAL magic)
+    message(FATAL_ERROR "${file} does not start as its kind should: ${head}")
+  endif()
+endforeach()
