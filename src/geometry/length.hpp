@@ -37,18 +37,20 @@ using NumberOrText = std::variant<double, std::string>;
 struct Length {
   enum class Form : std::uint8_t { Pt, Physical, Percent, Em, Rem };
 
-  Form form = Form::Pt;
+  // The number first: the two one-byte fields then share its tail, so an
+  // optional length takes 24 bytes, not 32 (records hold dozens of them).
   // Points for Pt, the number in its unit for Physical, the number written
   // before "%" for Percent, the multiple of the font size for Em and Rem.
   double value = 0;
+  Form form = Form::Pt;
   // Meaningful for Physical only.
   PhysicalUnit unit = PhysicalUnit::Mm;
 
-  static constexpr Length pt(double v) { return {Form::Pt, v, PhysicalUnit::Mm}; }
-  static constexpr Length physical(double v, PhysicalUnit u) { return {Form::Physical, v, u}; }
-  static constexpr Length percent(double v) { return {Form::Percent, v, PhysicalUnit::Mm}; }
-  static constexpr Length em(double v) { return {Form::Em, v, PhysicalUnit::Mm}; }
-  static constexpr Length rem(double v) { return {Form::Rem, v, PhysicalUnit::Mm}; }
+  static constexpr Length pt(double v) { return {v, Form::Pt, PhysicalUnit::Mm}; }
+  static constexpr Length physical(double v, PhysicalUnit u) { return {v, Form::Physical, u}; }
+  static constexpr Length percent(double v) { return {v, Form::Percent, PhysicalUnit::Mm}; }
+  static constexpr Length em(double v) { return {v, Form::Em, PhysicalUnit::Mm}; }
+  static constexpr Length rem(double v) { return {v, Form::Rem, PhysicalUnit::Mm}; }
 
   // A number gives points; a string goes through parse_length_text.
   static std::expected<Length, std::string> try_from(const NumberOrText& repr);

@@ -48,7 +48,9 @@ std::optional<const OptBox*> leaf_box(const Item& item) {
   });
 }
 
-void check_item(const Item& item, const std::string& path, Diagnostics& out) {
+}  // namespace
+
+void check_item_box_keys(const Item& item, std::string_view path, Diagnostics& out) {
   if (const auto* box = children_box(item)) {
     if (*box && sets_grid_keys(**box) && (*box)->type != geometry::BoxType::grid) {
       out.push(Diagnostic::new_(DiagnosticCode::grid_key_ignored).with_path(path));
@@ -60,10 +62,6 @@ void check_item(const Item& item, const std::string& path, Diagnostics& out) {
     out.push(Diagnostic::new_(DiagnosticCode::layout_key_on_leaf).with_path(path));
   }
 }
-
-}  // namespace
-
-void check_box_keys(const model::Template& t, Diagnostics& out) { walk_sections(t, out, check_item); }
 
 void check_table_pagination_keys(const model::Template& t, Diagnostics& out) {
   const bool flow_body = t.sections.body.kind() == model::BodyKind::flow;

@@ -27,20 +27,6 @@ void walk_container_items(std::span<const Item> items, std::string_view prefix, 
   walk_containers(items, prefix, true, visit);
 }
 
-void walk_sections(const Template& t, Diagnostics& out, const SectionVisitor& visit) {
-  model::walk_template(t, [&](const Item& item, const std::string& path, std::optional<std::string_view>) {
-    visit(item, path, out);
-  });
-}
-
-std::vector<ImageRef> collect_images(const Template& t) {
-  std::vector<ImageRef> out;
-  model::walk_template(t, [&](const Item& item, const std::string& path, std::optional<std::string_view>) {
-    if (const auto* image = item.get_if<model::ImageItem>()) out.push_back({path, image});
-  });
-  return out;
-}
-
 std::vector<TableRef> collect_tables(const Template& t) {
   std::vector<TableRef> out;
   for (const auto& section : t.sections.item_lists()) {
@@ -50,16 +36,6 @@ std::vector<TableRef> collect_tables(const Template& t) {
       }
     });
   }
-  return out;
-}
-
-std::vector<RepeatRef> collect_repeats(const Template& t) {
-  std::vector<RepeatRef> out;
-  model::walk_template(t, [&](const Item& item, const std::string& path, std::optional<std::string_view>) {
-    if (item.kind() != ItemKind::repeat && item.kind() != ItemKind::repeat_flow) return;
-    NestedList list = std::move(nested_lists(item, path).front());
-    out.push_back({path, std::move(list.path), item.kind_name(), *list.element, list.items});
-  });
   return out;
 }
 

@@ -1,6 +1,5 @@
-// The visits of a template's items with their document paths, the lists of
-// images, tables and repeats that later steps of the run check, and the
-// nesting limit of containers.
+// The visits of a template's items with their document paths, the tables
+// that later steps of the run check, and the nesting limit of containers.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +21,6 @@ using diagnostics::Diagnostics;
 using model::Item;
 using model::Template;
 
-using model::ItemVisitor;
 using model::NestedList;
 using model::nested_lists;
 using model::walk_items;
@@ -32,32 +30,13 @@ using model::walk_items;
 using ListVisitor = std::function<void(const Item& item, const std::string& path, bool top)>;
 void walk_container_items(std::span<const Item> items, std::string_view prefix, const ListVisitor& visit);
 
-// `walk_items` over the header, body and footer lists.
-using SectionVisitor = std::function<void(const Item& item, const std::string& path, Diagnostics& out)>;
-void walk_sections(const Template& t, Diagnostics& out, const SectionVisitor& visit);
-
-struct ImageRef {
-  std::string path;
-  const model::ImageItem* item;
-};
-
 // Tables of the section lists and of containers only.
 struct TableRef {
   std::string path;
   const model::TableItem* item;
 };
 
-struct RepeatRef {
-  std::string path;
-  std::string items_path;
-  std::string_view kind;  // "repeat" or "repeat_flow"
-  std::string_view data;
-  std::span<const Item> items;
-};
-
-std::vector<ImageRef> collect_images(const Template& t);
 std::vector<TableRef> collect_tables(const Template& t);
-std::vector<RepeatRef> collect_repeats(const Template& t);
 
 // Containers, repeats, repeat flows and table cells nested deeper than 32
 // levels, counting the list at `depth`; the rest of a list is skipped after

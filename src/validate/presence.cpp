@@ -9,28 +9,22 @@ namespace vornask::validate {
 using model::BindingScope;
 using model::MarkBinding;
 
-void PresenceCtx::walk(std::span<const Item> items, std::optional<std::string_view> scope, std::string_view path) {
-  const auto check_mark = [&](const MarkBinding& b, std::optional<std::string_view> element, std::string_view at) {
-    check_presence_binding(b.key, b.equals, b.scope == BindingScope::document, element, at, mark_codes);
+void PresenceCtx::check_item(const Item& item, std::string_view at, std::optional<std::string_view> element) {
+  const auto check_mark = [&](const MarkBinding& b, std::string_view site) {
+    check_presence_binding(b.key, b.equals, b.scope == BindingScope::document, element, site, mark_codes);
   };
-  walk_items(items, path, scope,
-                      [&](const Item& item, const std::string& at, std::optional<std::string_view> element) {
-                        if (const auto& visible = item.visible()) {
-                          check_presence_binding(visible->key, visible->equals,
-                                                 visible->scope == BindingScope::document, element,
-                                                 joined(at, ".visible"), visible_codes);
-                        }
-                        if (const auto* text = item.get_if<model::TextItem>()) {
-                          if (text->mark && text->mark->data) check_mark(*text->mark->data, element, joined(at, ".mark"));
-                        } else if (const auto* ellipse = item.get_if<model::EllipseItem>()) {
-                          if (ellipse->data) check_mark(*ellipse->data, element, at);
-                        } else if (const auto* box = item.get_if<model::CheckboxItem>()) {
-                          if (box->checked && box->data) {
-                            out.push(Diagnostic::new_(DiagnosticCode::mark_content_conflict).with_path(at));
-                          }
-                          if (box->data) check_mark(*box->data, element, at);
-                        }
-                      });
+  if (const auto& visible = item.visible()) {
+    check_presence_binding(visible->key, visible->equals, visible->scope == BindingScope::document, element,
+                           joined(at, ".visible"), visible_codes);
+  }
+  if (const auto* text = item.get_if<model::TextItem>()) {
+    if (text->mark && text->mark->data) check_mark(*text->mark->data, joined(at, ".mark"));
+  } else if (const auto* ellipse = item.get_if<model::EllipseItem>()) {
+    if (ellipse->data) check_mark(*ellipse->data, at);
+  } else if (const auto* box = item.get_if<model::CheckboxItem>()) {
+    if (box->checked && box->data) out.push(Diagnostic::new_(DiagnosticCode::mark_content_conflict).with_path(at));
+    if (box->data) check_mark(*box->data, at);
+  }
 }
 
 void PresenceCtx::check_presence_binding(std::string_view key,
@@ -45,12 +39,6 @@ void PresenceCtx::check_presence_binding(std::string_view key,
     out.push(missing_data("", key, path));
   }
   check_target(target, literal, codes, key, path, out);
-}
-
-void check_presence(const Template& t, const parse::Catalog* catalog, const parse::Value* params,
-                    Diagnostics& out) {
-  PresenceCtx ctx{out, catalog, params};
-  for (const auto& section : t.sections.item_lists()) ctx.walk(section.items, std::nullopt, section.path);
 }
 
 }  // namespace vornask::validate

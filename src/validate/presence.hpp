@@ -23,14 +23,12 @@ struct PresenceCtx {
   const parse::Catalog* catalog = nullptr;
   const parse::Value* params = nullptr;
 
-  // `scope`: the data key of the enclosing repeat, repeat flow or table.
-  void walk(std::span<const Item> items, std::optional<std::string_view> scope, std::string_view path);
+  // The item's own sites (its nested lists aside); `element`: the data key
+  // of the enclosing repeat, repeat flow or table.
+  void check_item(const Item& item, std::string_view at, std::optional<std::string_view> element);
   void check_presence_binding(std::string_view key, const std::optional<model::EqualsValue>& literal,
                               bool scope_is_document, std::optional<std::string_view> scope, std::string_view path,
                               const SiteCodes& codes);
 };
-
-void check_presence(const Template& t, const parse::Catalog* catalog, const parse::Value* params,
-                    Diagnostics& out);
 
 }  // namespace vornask::validate

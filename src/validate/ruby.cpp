@@ -21,10 +21,8 @@ void check_text_ruby(const model::TextItem& item, std::string_view path, Diagnos
   }
 }
 
-void check_ruby(const model::Template& t, Diagnostics& out) {
-  walk_sections(t, out, [](const model::Item& item, const std::string& path, Diagnostics& o) {
-    if (const auto* text = item.get_if<model::TextItem>()) check_text_ruby(*text, path, o);
-  });
+void check_item_ruby(const model::Item& item, std::string_view path, Diagnostics& out) {
+  if (const auto* text = item.get_if<model::TextItem>()) check_text_ruby(*text, path, out);
 }
 
 }  // namespace vornask::validate

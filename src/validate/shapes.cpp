@@ -16,18 +16,16 @@ void flag_inert(const style::Style& style, std::string_view item_word, std::stri
                .with_path(path));
 }
 
-void check_shape_styles(const model::Template& t, Diagnostics& out) {
-  walk_sections(t, out, [](const model::Item& item, const std::string& path, Diagnostics& o) {
-    if (const auto* text = item.get_if<model::TextItem>()) {
-      if (text->mark) flag_inert(text->mark->style, "mark", joined(path, ".mark"), o);
-    } else if (const auto* rect = item.get_if<model::RectItem>()) {
-      flag_inert(*rect->style, item.kind_name(), path, o);
-    } else if (const auto* ellipse = item.get_if<model::EllipseItem>()) {
-      flag_inert(*ellipse->style, item.kind_name(), path, o);
-    } else if (const auto* box = item.get_if<model::CheckboxItem>()) {
-      flag_inert(*box->style, item.kind_name(), path, o);
-    }
-  });
+void check_shape_style(const model::Item& item, std::string_view path, Diagnostics& out) {
+  if (const auto* text = item.get_if<model::TextItem>()) {
+    if (text->mark) flag_inert(text->mark->style, "mark", joined(path, ".mark"), out);
+  } else if (const auto* rect = item.get_if<model::RectItem>()) {
+    flag_inert(*rect->style, item.kind_name(), path, out);
+  } else if (const auto* ellipse = item.get_if<model::EllipseItem>()) {
+    flag_inert(*ellipse->style, item.kind_name(), path, out);
+  } else if (const auto* box = item.get_if<model::CheckboxItem>()) {
+    flag_inert(*box->style, item.kind_name(), path, out);
+  }
 }
 
 }  // namespace vornask::validate

@@ -11,6 +11,7 @@ namespace vornask::validate {
 
 void flag_inert(const style::Style& style, std::string_view item_word, std::string_view path,
                 diagnostics::Diagnostics& out);
-void check_shape_styles(const model::Template& t, diagnostics::Diagnostics& out);
+// The style of a text's mark, a rect, an ellipse or a check box.
+void check_shape_style(const model::Item& item, std::string_view path, diagnostics::Diagnostics& out);
 
 }  // namespace vornask::validate

@@ -28,10 +28,8 @@ void check_text_spans(const model::TextItem& item, std::string_view path, Diagno
   }
 }
 
-void check_spans(const model::Template& t, Diagnostics& out) {
-  walk_sections(t, out, [](const model::Item& item, const std::string& path, Diagnostics& o) {
-    if (const auto* text = item.get_if<model::TextItem>()) check_text_spans(*text, path, o);
-  });
+void check_item_spans(const model::Item& item, std::string_view path, Diagnostics& out) {
+  if (const auto* text = item.get_if<model::TextItem>()) check_text_spans(*text, path, out);
 }
 
 }  // namespace vornask::validate

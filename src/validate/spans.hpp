@@ -13,6 +13,7 @@ namespace vornask::validate {
 inline constexpr std::size_t max_spans = 256;
 
 void check_text_spans(const model::TextItem& item, std::string_view path, diagnostics::Diagnostics& out);
-void check_spans(const model::Template& t, diagnostics::Diagnostics& out);
+// `check_text_spans` when the item is a text.
+void check_item_spans(const model::Item& item, std::string_view path, diagnostics::Diagnostics& out);
 
 }  // namespace vornask::validate

@@ -1,6 +1,11 @@
 #include "validate/validate.hpp"
 
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "validate/bindings/bindings.hpp"
 #include "validate/bindings/cell.hpp"
@@ -18,36 +23,72 @@
 #include "validate/shapes.hpp"
 #include "validate/spans.hpp"
 #include "validate/styles.hpp"
+#include "model/walk.hpp"
 #include "validate/tables.hpp"
 
 namespace vornask::validate {
 
 namespace {
 
-void check_images(const model::Template& t, Diagnostics& out) {
-  for (const auto& [path, image] : collect_images(t)) {
-    if (!image->src && !image->data) {
-      out.push(Diagnostic::new_(DiagnosticCode::image_source_missing).with_path(path));
-    } else if (image->src && image->data) {
-      out.push(Diagnostic::new_(DiagnosticCode::image_source_conflict).with_path(path));
-    }
+void check_image(const model::ImageItem& image, std::string_view path, Diagnostics& out) {
+  if (!image.src && !image.data) {
+    out.push(Diagnostic::new_(DiagnosticCode::image_source_missing).with_path(path));
+  } else if (image.src && image.data) {
+    out.push(Diagnostic::new_(DiagnosticCode::image_source_conflict).with_path(path));
   }
 }
 
-void check_repeats(const model::Template& t, const BindingContext& ctx, Diagnostics& out) {
-  for (const RepeatRef& repeat : collect_repeats(t)) {
-    if (const parse::Catalog* catalog = ctx.catalog) {
-      if (catalog->is_array(repeat.data)) {
-        const CellContext cell{repeat.data, *catalog, ctx};
-        check_cell_bindings(repeat.items, cell, repeat.items_path, out);
-      } else if (catalog->scalar(repeat.data) != nullptr) {
-        out.push(not_an_array(repeat.data, repeat.path));
-      } else {
-        out.push(unknown_data_key(repeat.data, definitions_source, repeat.path));
-      }
+void check_repeat(const Item& item, const std::string& path, const BindingContext& ctx, Diagnostics& out) {
+  const model::NestedList list = std::move(model::nested_lists(item, path).front());
+  const std::string_view data = *list.element;
+  if (const parse::Catalog* catalog = ctx.catalog) {
+    if (catalog->is_array(data)) {
+      const CellContext cell{data, *catalog, ctx};
+      check_cell_bindings(list.items, cell, list.path, out);
+    } else if (catalog->scalar(data) != nullptr) {
+      out.push(not_an_array(data, path));
+    } else {
+      out.push(unknown_data_key(data, definitions_source, path));
     }
-    check_array_params(ctx.params, repeat.data, repeat.kind, repeat.path, out);
   }
+  check_array_params(ctx.params, data, item.kind_name(), path, out);
+}
+
+// The checks that look at one item at a time, its nested lists aside, share
+// one walk of every item. Each keeps its findings apart, so that they reach
+// the report in the order the checks run in.
+struct ItemFindings {
+  std::vector<Diagnostics> structure;  // one per section list
+  Diagnostics images;
+  Diagnostics repeats;
+  Diagnostics spans;
+  Diagnostics ruby;
+  Diagnostics shapes;
+  Diagnostics box_keys;
+  Diagnostics presence;
+};
+
+ItemFindings check_items(std::span<const model::SectionItems> sections, const BindingContext& ctx) {
+  ItemFindings f;
+  f.structure.resize(sections.size());
+  PresenceCtx presence{f.presence, ctx.catalog, ctx.params};
+  for (std::size_t s = 0; s < sections.size(); ++s) {
+    Diagnostics& structure = f.structure[s];
+    model::walk_items(sections[s].items, sections[s].path, std::nullopt,
+                      [&](const Item& item, const std::string& path, std::optional<std::string_view> element) {
+                        check_item_structure(item, path, structure);
+                        if (const auto* image = item.get_if<model::ImageItem>()) check_image(*image, path, f.images);
+                        if (item.kind() == model::ItemKind::repeat || item.kind() == model::ItemKind::repeat_flow) {
+                          check_repeat(item, path, ctx, f.repeats);
+                        }
+                        check_item_spans(item, path, f.spans);
+                        check_item_ruby(item, path, f.ruby);
+                        check_shape_style(item, path, f.shapes);
+                        check_item_box_keys(item, path, f.box_keys);
+                        presence.check_item(item, path, element);
+                      });
+  }
+  return f;
 }
 
 }  // namespace
@@ -75,6 +116,8 @@ Diagnostics validate(const parse::Definitions* definitions, const model::Templat
   const BindingContext ctx{tmpl.formats, catalog ? &*catalog : nullptr, params};
   const auto sections = tmpl.sections.item_lists();
 
+  ItemFindings items = check_items(sections, ctx);
+
   check_deprecated(tmpl, out);
 
   if (definitions != nullptr) {
@@ -90,25 +133,25 @@ Diagnostics validate(const parse::Definitions* definitions, const model::Templat
 
   check_document(tmpl, ctx, out);
 
-  for (const auto& section : sections) {
-    walk_structure(section.items, section.path, out);
-    walk_keys(section.items, KeyScope{ctx, nullptr}, section.path, out);
+  for (std::size_t s = 0; s < sections.size(); ++s) {
+    out.extend(std::move(items.structure[s]));
+    walk_keys(sections[s].items, KeyScope{ctx, nullptr}, sections[s].path, out);
   }
 
   for (const auto& section : sections) check_container_depth(section.items, 1, section.path, out);
 
-  check_images(tmpl, out);
+  out.extend(std::move(items.images));
   check_tables(tmpl, ctx, out);
-  check_repeats(tmpl, ctx, out);
+  out.extend(std::move(items.repeats));
 
-  check_spans(tmpl, out);
-  check_ruby(tmpl, out);
-  check_shape_styles(tmpl, out);
+  out.extend(std::move(items.spans));
+  out.extend(std::move(items.ruby));
+  out.extend(std::move(items.shapes));
   check_style_names(tmpl, out);
   check_formats(tmpl, out);
-  check_box_keys(tmpl, out);
+  out.extend(std::move(items.box_keys));
   check_table_pagination_keys(tmpl, out);
-  check_presence(tmpl, ctx.catalog, params, out);
+  out.extend(std::move(items.presence));
 
   out.dedup();
   return out;

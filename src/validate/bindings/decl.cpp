@@ -47,13 +47,6 @@ void check_item_structure(const Item& item, std::string_view path, Diagnostics& 
   }
 }
 
-void walk_structure(std::span<const Item> items, std::string_view prefix, Diagnostics& out) {
-  walk_items(items, prefix, std::nullopt,
-                      [&](const Item& item, const std::string& path, std::optional<std::string_view>) {
-                        check_item_structure(item, path, out);
-                      });
-}
-
 namespace {
 
 // Whether a declaration named `name` hides a data key that it does not

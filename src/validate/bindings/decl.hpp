@@ -25,8 +25,6 @@ std::string declaration_path(std::string_view item_path, std::string_view name);
 // Suspect interpolation keys, the declaration cap, names that can never be
 // referenced and declarations no text uses.
 void check_item_structure(const Item& item, std::string_view path, Diagnostics& out);
-// `check_item_structure` on every item, nested lists of all kinds included.
-void walk_structure(std::span<const Item> items, std::string_view prefix, Diagnostics& out);
 
 // Declared keys against the data of the scope, and declarations that shadow
 // a data key.
