@@ -79,47 +79,59 @@ inline const text::FontStore& render_fonts() {
   return store;
 }
 
-// A diagnostics JSON whose every message is one UTF-8 line.
-inline void require_diagnostics(std::string_view text) {
+// A diagnostics JSON whose every message is one UTF-8 line; its codes in
+// order, joined by ", ".
+inline std::string require_diagnostics(std::string_view text) {
   const auto value = require_json(text, "the diagnostics JSON");
   const auto* root = std::get_if<platform::json::Object>(&value.v);
   require(root != nullptr && root->contains("items"), "the diagnostics JSON holds items");
   const auto* items = std::get_if<platform::json::Array>(&root->at("items").v);
   require(items != nullptr, "the diagnostics items are a list");
+  std::string codes;
   for (const auto& item : *items) {
     const auto* object = std::get_if<platform::json::Object>(&item.v);
-    require(object != nullptr && object->contains("message"), "a diagnostic has a message");
+    require(object != nullptr && object->contains("message") && object->contains("code"),
+            "a diagnostic has a code and a message");
     const auto* message = std::get_if<std::string>(&object->at("message").v);
-    require(message != nullptr, "a diagnostic message is a text");
+    const auto* code = std::get_if<std::string>(&object->at("code").v);
+    require(message != nullptr && code != nullptr, "a diagnostic's code and message are texts");
     require_line(*message, "a diagnostic message on one UTF-8 line");
+    codes += (codes.empty() ? "" : ", ") + *code;
   }
+  return codes;
 }
+
+// What the road hands out: a short account (the stage that ended it, the
+// page count and the diagnostics' codes) and every byte of its output.
+struct RoadAnswer {
+  std::string summary;
+  std::string bytes;
+};
 
 // What a failed stage hands out, held to the same rules as the C boundary's.
 inline std::string failure_text(const pipeline::Failure& failure) {
   if (const auto* refused = std::get_if<pipeline::Refused>(&failure)) {
-    require_diagnostics(refused->diagnostics);
-    return "refused " + refused->diagnostics;
+    return "refused: " + require_diagnostics(refused->diagnostics);
   }
   if (const auto* stage = std::get_if<pipeline::StageFailure>(&failure)) {
     require_line(stage->message, "a stage failure message on one UTF-8 line");
-    return "failed " + std::string(stage->kind) + " " + stage->message;
+    return "failed " + std::string(stage->kind) + ": " + stage->message;
   }
   if (std::holds_alternative<pipeline::OutOfRange>(failure)) return "out of range";
   broken("no request failure past the request");
 }
 
-// The road's whole answer for one template text: every byte it hands out.
-inline std::string rendered(std::string_view template_text, double scale = 0.25) {
-  auto sources =
-      pipeline::load_sources(std::string(render_definitions), template_text, render_params);
+// The road for one template text: the PDF, then the PNG of page 0 at `scale`.
+inline RoadAnswer rendered(std::string_view template_text, double scale = 0.25) {
+  auto sources = pipeline::load_sources(std::string(render_definitions), template_text, render_params);
   if (!sources) {
     const std::string message = sources.error().to_string();
     require_line(message, "a parse error on one UTF-8 line");
-    return "parse " + message;
+    return {"parse: " + message, {}};
   }
-  require_diagnostics(diagnostics::to_json(sources->diagnostics));
-  if (sources->diagnostics.has_errors()) return "refused " + diagnostics::to_json(sources->diagnostics);
+  const std::string validated = diagnostics::to_json(sources->diagnostics);
+  const std::string validator_codes = require_diagnostics(validated);
+  if (sources->diagnostics.has_errors()) return {"refused: " + validator_codes, validated};
   // The template's own locale when it is built in, else Japanese.
   auto lang = pipeline::load_pack(pipeline::resolve_locale_id(std::nullopt, sources->template_.defaults.locale),
                                   std::nullopt);
@@ -128,28 +140,35 @@ inline std::string rendered(std::string_view template_text, double scale = 0.25)
   image::Prepared images = image::prepare_assets(sources->template_, sources->params, {}, std::nullopt);
   diagnostics::Diagnostics found = std::move(sources->diagnostics);
   found.extend(std::move(images.diagnostics));
-  if (found.has_errors()) return "refused " + diagnostics::to_json(found);
+  if (found.has_errors()) {
+    const std::string text = diagnostics::to_json(found);
+    return {"refused: " + require_diagnostics(text), text};
+  }
   const pipeline::Prepared prepared{.sources = std::move(*sources),
                                     .lang = std::move(*lang),
                                     .fonts = render_fonts(),
                                     .assets = std::move(images.store),
                                     .diagnostics = std::move(found)};
   const auto laid = pipeline::lay_out(prepared, "render");
-  if (!laid) return failure_text(laid.error());
-  std::string answer;
+  if (!laid) return {failure_text(laid.error()), {}};
+  RoadAnswer answer;
   const auto pdf = pipeline::draw_pdf(laid->document, prepared.fonts, prepared.assets, laid->diagnostics);
   if (pdf) {
-    require_diagnostics(pdf->diagnostics);
     (void)require_json(pdf->json, "the page count JSON");
-    answer = pdf->json + " " + pdf->diagnostics + "\n" + std::string(pdf->pdf.begin(), pdf->pdf.end());
+    answer.summary = "pages " + std::to_string(laid->document.pages.size()) + ": " + require_diagnostics(pdf->diagnostics);
+    answer.bytes = pdf->json + pdf->diagnostics + std::string(pdf->pdf.begin(), pdf->pdf.end());
   } else {
-    answer = failure_text(pdf.error());
+    answer.summary = failure_text(pdf.error());
   }
   if (laid->document.pages.empty()) return answer;
   const auto png = pipeline::draw_png(laid->document, prepared.fonts, prepared.assets, scale, 0, laid->diagnostics);
-  if (!png) return answer + "\n" + failure_text(png.error());
+  if (!png) {
+    answer.summary += "; preview " + failure_text(png.error());
+    return answer;
+  }
   require(png->pages.size() == 1, "one page drawn");
-  return answer + "\n" + std::string(png->pages[0].begin(), png->pages[0].end());
+  answer.bytes += std::string(png->pages[0].begin(), png->pages[0].end());
+  return answer;
 }
 
 }  // namespace vornask::fuzz

@@ -35,6 +35,7 @@
 #include "pipeline/fs.hpp"
 #include "pipeline/sources.hpp"
 #include "platform/json/json.hpp"
+#include "render_road.hpp"
 #include "signing/document.hpp"
 #include "support/pdf_builder.hpp"
 #include "support/temp_dir.hpp"
@@ -297,6 +298,16 @@ std::string linked_font_pack(Operation op = nullptr) {
   return fonts(d, d.path() / "fonts", op);
 }
 
+// A flow body of `items` (YAML flow mappings, one per line) through the render
+// road in-process, with the render fuzz target's data and faces: how it ended,
+// the page count and the diagnostics' codes.
+std::string render_road(const std::vector<std::string>& items, double scale = 0.25,
+                        std::string_view page = "page: {size: A4, margin: 20}\n") {
+  std::string text = std::string(page) + "sections:\n  body:\n    type: flow\n    items:\n";
+  for (const std::string& item : items) text += "      - " + item + "\n";
+  return fuzz::rendered(text, scale).summary;
+}
+
 struct Row {
   const char* name;
   std::function<std::string()> answer;
@@ -488,6 +499,30 @@ const std::vector<Row>& rows() {
          return std::regex_replace(answer, std::regex("column [0-9]+"), "column N");
        },
        "the document declares the external entity `x`, which is never loaded at line 1, column N"},
+      // Huge counts and sizes through the render road
+      {"render_repeat_grid_billion",
+       [] { return render_road({"{type: repeat, data: {key: rows}, grid: {columns: 1000000000, rows: 1000000000}, "
+                                "cell: {items: [{type: text, text: '{name}'}]}}"}); },
+       "pages 1: imposition_grid_clamped"},
+      {"render_char_grid_4e9_square",
+       [] { return render_road({"{type: char_grid, text: 本日, grid: {charsPerLine: 4000000000, lines: 4000000000}}"}); },
+       "pages 1: char_grid_clamped"},
+      {"render_600_page_tall_items",
+       [] { return render_road(std::vector<std::string>(600, "{type: rect, box: {w: 10, h: 800}}")); },
+       "refused: page_overflow"},
+      {"render_enormous_sizes",
+       [] {
+         return render_road({"{type: text, text: '{note}', style: {fontSize: 1e300}}",
+                             "{type: text, text: '{note}', style: {letterSpacing: 1e300, lineHeight: 1e300}}",
+                             "{type: rect, box: {w: 100, h: 100}, style: {borderWidth: 1e300, borderRadius: 1e300}}",
+                             "{type: table, data: {key: rows}, cellPadding: 1e300, row: {minHeight: 1e300}, "
+                             "columns: [{label: a, data: {key: name}}]}"});
+       },
+       "pages 10: font_size_out_of_range, invalid_letter_spacing, line_height_out_of_range, invalid_border_width, "
+       "length_out_of_range, text_overflow, text_overflow, text_overflow, text_overflow, section_overflow"},
+      {"preview_largest_page_at_scale_10",
+       [] { return render_road({"{type: text, text: hi}"}, 10, "page: {size: {w: 14400, h: 14400}, margin: 0}\n"); },
+       "pages 1: ; preview failed raster: canvas 144000x144000px exceeds the 64000000 pixel cap"},
       // Existing PDF files
       {"pdf_prev_loop", [] { return pdf(hostile("prev-loop.pdf")); },
        "malformed PDF at byte offset 173: a cross-reference chain that points back at itself"},
