@@ -59,6 +59,13 @@ TEST(CharGrid, SchoolRulesHangClosingMarksAndMoveOpeningBrackets) {
     ASSERT_TRUE(prep) << c.text;
     EXPECT_EQ(cells_of(*prep), c.cells) << c.text << " " << c.kinsoku;
     EXPECT_TRUE(f.ctx.diagnostics.items.empty()) << texts(f.ctx.diagnostics)[0];
+    // Drawn in reading order, hung marks right after their character, so
+    // text extraction reads the sheet as written.
+    std::string drawn;
+    for (const auto& t : line_texts(f.ctx.sheet_atom(grid_item(f), *prep, 0))) drawn += t;
+    std::string written = c.text;
+    if (const auto lf = written.find("\\n"); lf != std::string::npos) written.erase(lf, 2);
+    EXPECT_EQ(drawn, written) << c.kinsoku;
   }
 }
 

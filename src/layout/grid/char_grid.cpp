@@ -164,14 +164,18 @@ class Blocks {
   void add_line(double size, double column, TextLine line) { block(size, column).lines.push_back(std::move(line)); }
 
   void emit(std::vector<LayoutItem>& out) {
-    for (auto& [key, b] : blocks_) out.emplace_back(std::move(b));
+    for (auto& b : blocks_) out.emplace_back(std::move(b));
     blocks_.clear();
   }
 
  private:
+  // Consecutive characters of one size share a block; a change of size
+  // starts the next one, so the blocks keep the reading order (a mark hung
+  // in a cell reads after its character, not before the whole sheet).
   TextBlock& block(double size, double column) {
-    auto [it, fresh] = blocks_.try_emplace({size, column});
-    TextBlock& b = it->second;
+    const bool fresh = blocks_.empty() || blocks_.back().font_size != size || column_of(blocks_.back()) != column;
+    if (fresh) blocks_.emplace_back();
+    TextBlock& b = blocks_.back();
     if (fresh) {
       b.font_id = prep_.font_ids.front();
       b.fallback_ids.assign(prep_.font_ids.begin() + 1, prep_.font_ids.end());
@@ -192,8 +196,10 @@ class Blocks {
     return b;
   }
 
+  double column_of(const TextBlock& b) const { return prep_.geometry.vertical ? b.line_height : 0; }
+
   const CharGridPrep& prep_;
-  std::map<std::pair<double, double>, TextBlock> blocks_;
+  std::vector<TextBlock> blocks_;
 };
 
 // The cell outlines: one lattice when the cells touch, else each cell's
