@@ -130,12 +130,15 @@ TEST(Flow, TheFlowBoxPlacesTheRegion) {
 }
 
 TEST(Flow, OneTallRectTooManyStopsAtFiveHundredPages) {
-  const auto r = flow_of(rects(501, 700));
+  // The item after the cap is not placed, but its findings are reported.
+  const auto r = flow_of(rects(501, 700) +
+                         "      - {type: rect, box: {w: 10, h: 10}, style: {backgroundColor: '#abc'}}\n");
   EXPECT_EQ(r.document.pages.size(), 500u);
   EXPECT_EQ(r.boxes.pages.size(), 500u);
-  ASSERT_EQ(r.diagnostics.items.size(), 1u);
-  EXPECT_EQ(testing::texts(r.diagnostics)[0],
-            "page_overflow: layout exceeded 500 pages; output truncated (at sections.body.items[500])");
+  EXPECT_EQ(testing::texts(r.diagnostics),
+            (std::vector<std::string>{
+                "page_overflow: layout exceeded 500 pages; output truncated (at sections.body.items[500])",
+                "invalid_color: `#abc` is not a #rrggbb color; drawing no background (at sections.body.items[501])"}));
   EXPECT_TRUE(r.diagnostics.has_errors());
 }
 

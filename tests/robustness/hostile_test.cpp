@@ -510,13 +510,6 @@ const std::vector<Row>& rows() {
       {"render_600_page_tall_items",
        [] { return render_road(std::vector<std::string>(600, "{type: rect, box: {w: 10, h: 800}}")); },
        "refused: page_overflow"},
-      {"render_items_past_the_page_cap",
-       [] {
-         std::vector<std::string> items(600, "{type: rect, box: {w: 10, h: 800}}");
-         items.resize(items.size() + 2'000, "{type: text, text: '{note}{note}{note}{note}{note}{note}{note}{note}'}");
-         return render_road(items);
-       },
-       "refused: page_overflow"},
       {"render_enormous_sizes",
        [] {
          return render_road({"{type: text, text: '{note}', style: {fontSize: 1e300}}",

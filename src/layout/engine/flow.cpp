@@ -106,9 +106,9 @@ std::vector<PageBuild> Ctx::layout_flow(const model::FlowBody& body, const Regio
   const std::size_t body_mark = enter_item("sections.body");
   const std::vector<Visibility> shown = child_visibility(body.items);
   bool first = true;
-  // Past the page cap the document is refused: the items after it are not
-  // laid out.
-  for (std::size_t i = 0; i < body.items.size() && !flow.truncated; ++i) {
+  // Past the page cap the items are still laid out, so their diagnostics
+  // reach the author, but nothing more is placed.
+  for (std::size_t i = 0; i < body.items.size(); ++i) {
     if (shown[i] == Visibility::collapsed) continue;
     if (!first && !flow.fresh) flow.cursor += gap;
     first = false;
