@@ -22,9 +22,10 @@ class Memo {
  public:
   // Shaped runs are kept in two generations of at most this many glyphs
   // each: when the newer fills, the older is dropped, so a call's memory
-  // stays bounded whatever its length while the runs used again soon (the
-  // measure, the layout, the drawing) stay found.
-  static constexpr std::size_t generation_glyphs = 1 << 14;
+  // stays bounded whatever its length while the runs used again soon (a
+  // table cell measured, then laid out) stay found. Keeping every run until
+  // the drawing would cost about 50 bytes a glyph for the whole document.
+  static constexpr std::size_t generation_glyphs = 1 << 11;
 
   // The key of a horizontal run: the chain, the size, what of the options
   // horizontal shaping reads (not the vertical combine) and the text.
