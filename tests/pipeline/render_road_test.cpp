@@ -6,20 +6,21 @@
 
 #include "pipeline/operations.hpp"
 #include "support/temp_dir.hpp"
+#include "support/test_font_pack.hpp"
 
 namespace vornask::pipeline {
 namespace {
 
-const std::filesystem::path font_packs = std::filesystem::path(VORNASK_TEST_DATA) / ".." / ".." / "packs" / "fonts";
 constexpr std::string_view image_without_source = "sections: {body: {type: flow, items: [{type: image}]}}";
 constexpr std::string_view hello_template = "sections: {body: {type: flow, items: [{type: text, text: Hello}]}}";
 
-Request road_request(std::string_view tmpl) {
+Request road_request(const vornask::testing::TestFontPack& pack, std::string_view tmpl) {
   Request r;
   r.template_ = std::string(tmpl);
   r.params = "{}";
   r.lang = "en-US";
-  r.fontDirs = {font_packs};
+  r.fontDirs = {pack.font_dir()};
+  r.localeDirs = {pack.locale_dir()};
   return r;
 }
 
@@ -44,25 +45,26 @@ std::string road_answer(const Outcome& out) {
 }
 
 TEST(RenderRoad, StagesFailInOrder) {
+  const vornask::testing::TestFontPack pack;
   const vornask::testing::TempDir empty;
-  Request no_params = road_request(hello_template);
+  Request no_params = road_request(pack, hello_template);
   no_params.params.reset();
-  Request not_yaml = road_request("sections: [");
-  Request refused = road_request(image_without_source);
+  Request not_yaml = road_request(pack, "sections: [");
+  Request refused = road_request(pack, image_without_source);
   refused.lang = "fr-FR";  // never looked at: the validator refused first
   refused.fontDirs = {empty.path()};
-  Request no_locale = road_request(hello_template);
+  Request no_locale = road_request(pack, hello_template);
   no_locale.lang = "fr-FR";
   no_locale.localeDirs = {empty.path()};
   // A locale whose fonts come from a pack no font directory holds.
   const vornask::testing::TempDir locale;
   locale.write("en-us.yml", "id: en-US\nfonts: {uses: [missing-pack], default: x}\n");
-  Request no_pack = road_request(hello_template);
+  Request no_pack = road_request(pack, hello_template);
   no_pack.localeDirs = {locale.path()};
   no_pack.assetMode = "closed";  // checked only after the fonts
-  Request bad_mode = road_request(hello_template);
+  Request bad_mode = road_request(pack, hello_template);
   bad_mode.assetMode = "closed";
-  const Request hello = road_request(hello_template);
+  const Request hello = road_request(pack, hello_template);
   struct Case {
     const Request* request;
     std::string answer;

@@ -16,40 +16,25 @@
 #include "capi/abi/handle.hpp"
 #include "support/pdf_tools.hpp"
 #include "support/temp_dir.hpp"
+#include "support/test_font_pack.hpp"
 
 namespace {
 
 using namespace vornask::testing;
 
-const std::filesystem::path test_fonts = std::filesystem::path(VORNASK_TEST_DATA) / "text" / "fonts";
-
-// The committed Latin and Japanese subsets as the font pack `test-fonts`,
-// and an en-US overlay whose fonts come from it.
+// The test font pack and its en-US overlay.
 class Packs {
  public:
-  Packs() {
-    const auto pack = dir_.dir("fonts/test-fonts");
-    std::filesystem::copy_file(test_fonts / "NotoSans-latin-subset.ttf", pack / "latin.ttf");
-    std::filesystem::copy_file(test_fonts / "NotoSansCJKjp-subset.otf", pack / "cjk.otf");
-    dir_.write("fonts/test-fonts/manifest.yml",
-               "version: 1\nlicense: OFL-1.1\nredistributable: true\nfaces:\n"
-               "  - {id: latin, file: latin.ttf, "
-               "sha256: a23c5105b7d0a13b27a2d09eaabc76308928d5553aed16f3189d3018e0f2d4aa}\n"
-               "  - {id: cjk, file: cjk.otf, "
-               "sha256: 2d7e999e6e97db8ae2cc3984f7539b02c94c9c7bf6377989631f2389c8838d04}\n");
-    dir_.write("locale/en-us.yml", "id: en-US\nfonts: {uses: [test-fonts], default: latin, fallback: [cjk]}\n");
-  }
-
   // A render request; `tmpl` and `params` go into JSON strings as they are,
   // `more` ends the object with further keys.
   std::string request(std::string_view tmpl, std::string_view params = "{}", std::string_view more = "") const {
     return R"({"template":")" + std::string(tmpl) + R"(","params":")" + std::string(params) +
-           R"(","lang":"en-US","fontDirs":[")" + (dir_.path() / "fonts").string() + R"("],"localeDirs":[")" +
-           (dir_.path() / "locale").string() + R"("])" + std::string(more) + "}";
+           R"(","lang":"en-US","fontDirs":[")" + pack_.font_dir().string() + R"("],"localeDirs":[")" +
+           pack_.locale_dir().string() + R"("])" + std::string(more) + "}";
   }
 
  private:
-  TempDir dir_;
+  TestFontPack pack_;
 };
 
 // A page with metadata, Latin and Japanese text, a link whose URL comes
