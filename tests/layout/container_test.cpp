@@ -301,6 +301,28 @@ TEST(Container, TextWiderThanTheRowWrapsInTheWidthLeft) {
   EXPECT_NEAR(atom->height, text.border.h, 1e-9);
 }
 
+TEST(Container, AnAlignedTextNeedsItsLineNotTheRowItWasTriedAt) {
+  // The second text is tried at the row's width, where its alignment moves
+  // its line; its basis is still only the line, so both grow side by side.
+  for (const char* align : {"right", "center"}) {
+    Fixture f = with_text_container(std::string(R"(      - type: container
+        box: {direction: row, w: 300}
+        items:
+          - {type: text, text: "Date: 2026-12-01", box: {flexGrow: 1}, style: {fontFamily: Sans}}
+          - {type: text, text: "Due: 2026-12-31", box: {flexGrow: 1}, style: {fontFamily: Sans, textAlign: )") +
+                                    align + "}}\n");
+    const auto atom = lay(f);
+    ASSERT_TRUE(atom);
+    EXPECT_TRUE(f.ctx.diagnostics.items.empty()) << texts(f.ctx.diagnostics)[0];
+    const PlacedBox& date = atom->boxes[1];
+    const PlacedBox& due = atom->boxes[2];
+    EXPECT_EQ(lines_of(date).size(), 1u) << align;
+    EXPECT_EQ(lines_of(due).size(), 1u) << align;
+    EXPECT_GT(date.border.w, lines_of(date)[0].width + 50) << align;
+    EXPECT_NEAR(date.border.w + due.border.w, 300, 1e-9) << align;
+  }
+}
+
 TEST(Container, AnAutoGridColumnFitsItsWidestText) {
   Fixture f = with_text_container(R"(      - type: container
         box: {type: grid, columns: [auto, 1fr], w: 300}

@@ -193,7 +193,9 @@ double content_width(const Atom& atom, const Region& region) {
   for (std::size_t i = 0; i < atom.boxes.size(); ++i) {
     const PlacedBox& b = atom.boxes[i];
     if (const auto* lines = lines_of(b)) {
-      for (const auto& l : *lines) inner = std::max(inner, l.x + l.width);
+      // A line's width from the box's content edge: where alignment put
+      // the line is no part of what the text needs.
+      for (const auto& l : *lines) inner = std::max(inner, b.content.x + l.width);
     } else if (i > 0 && sized(b)) {
       inner = std::max(inner, b.border.x + b.border.w);
     }
