@@ -8,6 +8,14 @@
 
 namespace vornask::layout {
 
+NaturalSize natural_size(const image::Asset& asset) {
+  if (const auto* raster = std::get_if<image::RasterAsset>(&asset.kind)) {
+    return {static_cast<double>(raster->width), static_cast<double>(raster->height), false};
+  }
+  const auto& drawing = std::get<image::SvgAsset>(asset.kind);
+  return {drawing.width, drawing.height, true};
+}
+
 std::optional<FittedImage> fit_image(model::ImageFit fit, const layout_tree::BoxRect& c, double width, double height,
                                      bool svg) {
   const auto positive = [](double v) { return std::isfinite(v) && v > 0; };
@@ -56,22 +64,12 @@ std::optional<Atom> Ctx::image_atom_keyed(const model::ImageItem& item, const Re
   Framed frame = framed(*this, s, box, region);
   const layout_tree::BoxRect& content = frame.content;
   std::vector<LayoutItem>& items = frame.items;
-  double natural_w = 0, natural_h = 0;
-  bool svg = false;
-  if (const auto* raster = std::get_if<image::RasterAsset>(&asset->kind)) {
-    // One pixel is one point.
-    natural_w = raster->width;
-    natural_h = raster->height;
-  } else {
-    const auto& drawing = std::get<image::SvgAsset>(asset->kind);
-    natural_w = drawing.width;
-    natural_h = drawing.height;
-    svg = true;
-  }
+  const NaturalSize natural = natural_size(*asset);
   const float opacity = frame.opacity;
   std::optional<std::string> link = resolve_link(item.link, item.bindings);
   bool linked = false;
-  if (const auto fitted = fit_image(item.fit.value_or(model::ImageFit::contain), content, natural_w, natural_h, svg)) {
+  if (const auto fitted = fit_image(item.fit.value_or(model::ImageFit::contain), content, natural.width, natural.height,
+                                         natural.svg)) {
     linked = link.has_value();
     layout_tree::ImageShape shape{.asset_id = std::string(key),
                                   .x = fitted->rect.x,

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "image/asset.hpp"
 #include "layout_tree/box_index.hpp"
 #include "model/items.hpp"
 
@@ -12,6 +13,14 @@ struct FittedImage {
   layout_tree::BoxRect rect{};  // where the image is drawn
   bool clipped = false;         // to the content box
 };
+
+// An asset's natural size in points (a raster's pixel is one point, an
+// SVG's user unit is one point), and whether it is a drawing.
+struct NaturalSize {
+  double width = 0, height = 0;
+  bool svg = false;
+};
+NaturalSize natural_size(const image::Asset& asset);
 
 // An image of natural size `width` × `height` (points) in a content box,
 // always centred: `contain` and `cover` scale it by one factor (the smaller

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "layout/atoms/image.hpp"
 #include "layout/table/table.hpp"
 #include "layout/text/chain.hpp"
 #include "text/linebreak.hpp"
@@ -60,23 +61,7 @@ double text_cell_height(Ctx& ctx, const ComputedStyle& s, std::string_view text,
   return text_height + 2 * pad;
 }
 
-// The drawn size of an image of natural size (w, h) in an inner box.
-std::pair<double, double> fitted(model::ImageFit fit, double w, double h, double iw, double ih) {
-  switch (fit) {
-    case model::ImageFit::contain: {
-      const double k = std::min(iw / w, ih / h);
-      return {w * k, h * k};
-    }
-    case model::ImageFit::cover: {
-      const double k = std::max(iw / w, ih / h);
-      return {w * k, h * k};
-    }
-    case model::ImageFit::stretch: return {iw, ih};
-    case model::ImageFit::none: break;
-  }
-  return {w, h};
-}
-
+// An image centred in the cell's inner box by its fit.
 void draw_image_cell(Ctx& ctx, const table::Cell& cell, const table::ImageCell& image, double x, double height,
                      double pad, std::vector<LayoutItem>& out) {
   const double iw = cell.width - 2 * pad, ih = height - 2 * pad;
@@ -86,31 +71,21 @@ void draw_image_cell(Ctx& ctx, const table::Cell& cell, const table::ImageCell& 
     ctx.diagnostics.push(Diagnostic::new_(DiagnosticCode::missing_asset).arg("key", image.key));
     return;
   }
-  double nw = 0, nh = 0;
-  bool vector_image = false;
-  if (const auto* raster = std::get_if<image::RasterAsset>(&asset->kind)) {
-    nw = raster->width;
-    nh = raster->height;
-  } else {
-    const auto& svg = std::get<image::SvgAsset>(asset->kind);
-    nw = svg.width;
-    nh = svg.height;
-    vector_image = true;
-  }
-  const auto [dw, dh] = fitted(image.fit, nw, nh, iw, ih);
+  const NaturalSize natural = natural_size(*asset);
+  const layout_tree::BoxRect inner{x + pad, pad, iw, ih};
+  const auto fitted = fit_image(image.fit, inner, natural.width, natural.height, natural.svg);
   float opacity = 1;
   if (std::isfinite(cell.style.opacity) && cell.style.opacity >= 0 && cell.style.opacity <= 1) {
     opacity = static_cast<float>(cell.style.opacity);
   } else {
     ctx.diagnostics.push(Diagnostic::new_(DiagnosticCode::invalid_opacity).arg("value", cell.style.opacity));
   }
-  layout_tree::ImageShape shape{.asset_id = image.key,
-                                .x = x + pad + (iw - dw) / 2,
-                                .y = pad + (ih - dh) / 2,
-                                .w = dw,
-                                .h = dh,
-                                .opacity = opacity};
-  if (vector_image || dw > iw + fit_tolerance || dh > ih + fit_tolerance) {
+  if (!fitted) return;  // an image without area draws nothing
+  const layout_tree::BoxRect& drawn = fitted->rect;
+  layout_tree::ImageShape shape{
+      .asset_id = image.key, .x = drawn.x, .y = drawn.y, .w = drawn.w, .h = drawn.h, .opacity = opacity};
+  // A cell clips what reaches past it, and every drawing.
+  if (natural.svg || drawn.w > iw + fit_tolerance || drawn.h > ih + fit_tolerance) {
     out.emplace_back(layout_tree::ClipShape{.x = x + pad, .y = pad, .w = iw, .h = ih, .items = {std::move(shape)}});
   } else {
     out.emplace_back(std::move(shape));
