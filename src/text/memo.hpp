@@ -15,6 +15,7 @@
 #include "platform/icu/break_iterator.hpp"
 #include "text/shape.hpp"
 #include "text/shaping.hpp"
+#include "text/words.hpp"
 
 namespace vornask::text::detail {
 
@@ -39,6 +40,9 @@ class Memo {
   // One HarfBuzz buffer for every run shaped in this face.
   Shaper& shaper() { return shaper_; }
 
+  // The words shaped in this face.
+  Words& words() { return words_; }
+
   // A line break iterator under a locale such as "ja@lb=strict", opened
   // once; its text is the last caller's.
   platform::icu::BreakIterator& lines(const char* locale);
@@ -49,6 +53,7 @@ class Memo {
   Runs older_;
   std::size_t newer_glyphs_ = 0;
   Shaper shaper_;
+  Words words_;
   std::map<std::string, std::unique_ptr<platform::icu::BreakIterator>, std::less<>> lines_;
 };
 

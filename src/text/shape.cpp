@@ -10,28 +10,46 @@ namespace vornask::text {
 
 namespace {
 
+// HarfBuzz's glyphs for one face and script run: from the face's words
+// when the run is made of them and the face lets words stand apart, else
+// shaped whole.
+void raw_glyphs(Chain faces, std::string_view text, const detail::Segment& seg, bool spaced, bool reuse,
+                detail::Shaper& shaper, std::vector<detail::RawGlyph>& out) {
+  out.clear();
+  const FontFace& face = *faces[seg.face];
+  if (reuse && detail::plain_words(text, seg.begin, seg.end)) {
+    detail::Words& words = face.memo().words();
+    if (words.reusable(face, seg.script, spaced)) {
+      words.append(face, text, seg.begin, seg.end, seg.script, spaced, shaper, out);
+      return;
+    }
+  }
+  shaper.shape(faces, text, seg, HB_DIRECTION_LTR, spaced);
+  shaper.append_raw(out);
+}
+
 std::vector<ShapedGlyph> shape_afresh(Chain faces, std::string_view text, double size, const ShapeOptions& options,
-                                      detail::Shaper& shaper) {
+                                      bool reuse, detail::Shaper& shaper) {
   std::vector<ShapedGlyph> out;
   out.reserve(text.size());
   std::vector<detail::Segment> segments;
   detail::itemize(faces, text, segments);
   const bool spaced = options.letter_spacing != 0;
+  std::vector<detail::RawGlyph> raw;
   for (const detail::Segment& seg : segments) {
-    shaper.shape(faces, text, seg, HB_DIRECTION_LTR, spaced);
-    const auto infos = shaper.infos();
-    const auto pos = shaper.positions();
+    raw_glyphs(faces, text, seg, spaced, reuse, shaper, raw);
+    const std::span<const detail::RawGlyph> glyphs(raw);
     const double s = faces[seg.face]->scale(size);
-    for (std::size_t i = 0; i < infos.size(); ++i) {
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
       ShapedGlyph g;
-      g.gid = infos[i].codepoint;
+      g.gid = glyphs[i].gid;
       g.face = seg.face;
-      g.cluster_begin = infos[i].cluster;
-      g.cluster_end = detail::cluster_end(infos, i, seg.end);
-      g.advance = pos[i].x_advance * s;
-      if (detail::ends_cluster(infos, i)) g.advance += options.letter_spacing;
-      g.x_offset = pos[i].x_offset * s;
-      g.y_offset = -pos[i].y_offset * s;
+      g.cluster_begin = glyphs[i].cluster;
+      g.cluster_end = detail::cluster_end(glyphs, i, seg.end);
+      g.advance = glyphs[i].x_advance * s;
+      if (detail::ends_cluster(glyphs, i)) g.advance += options.letter_spacing;
+      g.x_offset = glyphs[i].x_offset * s;
+      g.y_offset = -glyphs[i].y_offset * s;
       out.push_back(g);
     }
   }
@@ -58,7 +76,7 @@ const std::vector<ShapedGlyph>& remembered(Chain faces, std::string_view text, d
   detail::Memo& memo = faces[0]->memo();
   std::string key = detail::Memo::key(faces, text, size, options);
   if (const auto* kept = memo.find(key)) return *kept;
-  return memo.keep(std::move(key), shape_afresh(faces, text, size, options, memo.shaper()));
+  return memo.keep(std::move(key), shape_afresh(faces, text, size, options, true, memo.shaper()));
 }
 
 }  // namespace
@@ -73,6 +91,13 @@ double run_width(Chain faces, std::string_view text, double size, const ShapeOpt
   double w = 0;
   for (const ShapedGlyph& g : remembered(faces, text, size, options)) w += g.advance;
   return w;
+}
+
+std::vector<ShapedGlyph> detail::shape_whole(Chain faces, std::string_view text, double size,
+                                             const ShapeOptions& options) {
+  if (text.empty() || faces.empty()) return {};
+  detail::Shaper shaper;
+  return shape_afresh(faces, text, size, options, false, shaper);
 }
 
 std::vector<char32_t> missing_chars(Chain faces, std::string_view text) {

@@ -47,4 +47,10 @@ double run_width(Chain faces, std::string_view text, double size, const ShapeOpt
 // text order; default-ignorable characters and controls do not count.
 std::vector<char32_t> missing_chars(Chain faces, std::string_view text);
 
+namespace detail {
+// `shape_run` with every face and script run shaped whole by HarfBuzz,
+// remembering nothing and reusing no word: what the reuse must give.
+std::vector<ShapedGlyph> shape_whole(Chain faces, std::string_view text, double size, const ShapeOptions& options);
+}  // namespace detail
+
 }  // namespace vornask::text

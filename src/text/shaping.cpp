@@ -134,20 +134,36 @@ void itemize(Chain faces, std::string_view text, std::vector<Segment>& out) {
 Shaper::Shaper() : buffer_(hb_buffer_create()), ja_(hb_language_from_string("ja", 2)) {}
 
 void Shaper::shape(Chain faces, std::string_view text, const Segment& seg, hb_direction_t direction, bool spaced) {
-  static constexpr hb_feature_t no_ligatures[] = {
-      {HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
-      {HB_TAG('c', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
-      {HB_TAG('d', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
-  };
   hb_buffer_t* b = buffer_.get();
   hb_buffer_clear_contents(b);
   hb_buffer_add_utf8(b, text.data(), static_cast<int>(text.size()), seg.begin, static_cast<int>(seg.end - seg.begin));
+  run(faces[seg.face]->hb_font(), direction, seg.script, spaced);
+}
+
+void Shaper::shape_alone(const FontFace& face, std::string_view piece, hb_script_t script, bool spaced) {
+  hb_buffer_t* b = buffer_.get();
+  hb_buffer_clear_contents(b);
+  hb_buffer_add_utf8(b, piece.data(), static_cast<int>(piece.size()), 0, static_cast<int>(piece.size()));
+  run(face.hb_font(), HB_DIRECTION_LTR, script, spaced);
+}
+
+void Shaper::run(hb_font_t* font, hb_direction_t direction, hb_script_t script, bool spaced) {
+  hb_buffer_t* b = buffer_.get();
   // Every property is set here, so nothing comes from the process locale.
   hb_buffer_set_direction(b, direction);
   hb_buffer_set_language(b, ja_);
-  hb_buffer_set_script(b, seg.script);
+  hb_buffer_set_script(b, script);
   hb_buffer_set_cluster_level(b, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_GRAPHEMES);
-  hb_shape(faces[seg.face]->hb_font(), b, spaced ? no_ligatures : nullptr, spaced ? 3 : 0);
+  hb_shape(font, b, spaced ? no_ligatures : nullptr, spaced ? 3 : 0);
+}
+
+void Shaper::append_raw(std::vector<RawGlyph>& out, std::uint32_t offset) const {
+  const auto in = infos();
+  const auto pos = positions();
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    out.push_back(RawGlyph{in[i].codepoint, in[i].cluster + offset, pos[i].x_advance, pos[i].x_offset,
+                           pos[i].y_offset});
+  }
 }
 
 std::span<const hb_glyph_info_t> Shaper::infos() const {

@@ -33,6 +33,22 @@ struct Segment {
 // Han, kana and bopomofo scripts count as one.
 void itemize(Chain faces, std::string_view text, std::vector<Segment>& out);
 
+// The features of letter-spaced text: no ligatures.
+inline constexpr hb_feature_t no_ligatures[] = {
+    {HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+    {HB_TAG('c', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+    {HB_TAG('d', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+};
+
+// What HarfBuzz gives for one glyph of a horizontal run, in font units.
+struct RawGlyph {
+  std::uint32_t gid = 0;
+  std::uint32_t cluster = 0;
+  hb_position_t x_advance = 0;
+  hb_position_t x_offset = 0;
+  hb_position_t y_offset = 0;
+};
+
 // One HarfBuzz buffer for every run of a call.
 class Shaper {
  public:
@@ -42,18 +58,28 @@ class Shaper {
   // context; clusters are byte offsets into the text. Ligatures are turned
   // off for letter-spaced text.
   void shape(Chain faces, std::string_view text, const Segment& seg, hb_direction_t direction, bool spaced);
+  // Shapes a piece of text alone, left to right, with no context; clusters
+  // are byte offsets into the piece.
+  void shape_alone(const FontFace& face, std::string_view piece, hb_script_t script, bool spaced);
 
   std::span<const hb_glyph_info_t> infos() const;
   std::span<const hb_glyph_position_t> positions() const;
+  // Appends the last shaping's glyphs, clusters moved by `offset`.
+  void append_raw(std::vector<RawGlyph>& out, std::uint32_t offset = 0) const;
+
+  hb_language_t language() const { return ja_; }
 
  private:
+  void run(hb_font_t* font, hb_direction_t direction, hb_script_t script, bool spaced);
+
   platform::hb::Buffer buffer_;
   hb_language_t ja_;
 };
 
 // For each glyph of a run in logical order, the end of its cluster: the next
 // glyph's cluster when it differs, else the end of the run.
-inline std::uint32_t cluster_end(std::span<const hb_glyph_info_t> infos, std::size_t i, std::uint32_t run_end) {
+template <typename Glyph>
+std::uint32_t cluster_end(std::span<const Glyph> infos, std::size_t i, std::uint32_t run_end) {
   const std::uint32_t c = infos[i].cluster;
   for (std::size_t j = i + 1; j < infos.size(); ++j) {
     if (infos[j].cluster != c) return infos[j].cluster;
@@ -62,7 +88,8 @@ inline std::uint32_t cluster_end(std::span<const hb_glyph_info_t> infos, std::si
 }
 
 // Whether glyph i is the last of its cluster (letter spacing goes after it).
-inline bool ends_cluster(std::span<const hb_glyph_info_t> infos, std::size_t i) {
+template <typename Glyph>
+bool ends_cluster(std::span<const Glyph> infos, std::size_t i) {
   return i + 1 == infos.size() || infos[i + 1].cluster != infos[i].cluster;
 }
 

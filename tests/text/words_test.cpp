@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fixtures.hpp"
+#include "text/shape.hpp"
+#include "text/words.hpp"
+
+namespace vornask::text {
+namespace {
+
+constexpr std::string_view space_kern_file = "NotoSans-ascii-space-kern.ttf";
+constexpr std::string_view class_kern_file = "NotoSans-ascii-class-kern.ttf";
+
+// Texts from a vocabulary of kerning pairs, ligatures, digits, Latin-1
+// letters, CJK and characters that keep a run from being split into words,
+// joined by single, double, leading and trailing spaces or by nothing.
+std::vector<std::string> random_texts(std::size_t count) {
+  static constexpr std::string_view vocabulary[] = {
+      "AV",       "To",     "Ta",      "office", "fifty",  "ffl",     "Widget", "Invoice", "1,234.50", "12.00",
+      "2026-12-28", "(VAT)", "\"Yes.\"", "café",  "naïve",  "Æsop",    "ß",      "×",       "½",        "¥500",
+      "東京",     "請求書", "「あ」",  "〜",     "—",      "e\u0301", "a\u00AD", "x\ty",   "ไทย",      "W.",
+  };
+  static constexpr std::string_view joins[] = {" ", " ", " ", "  ", ""};
+  std::mt19937 rng(20261228);
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string t;
+    if (rng() % 6 == 0) t += " ";
+    const std::size_t words = 1 + rng() % 7;
+    for (std::size_t w = 0; w < words; ++w) {
+      if (w > 0) t += joins[rng() % std::size(joins)];
+      t += vocabulary[rng() % std::size(vocabulary)];
+    }
+    if (rng() % 6 == 0) t += rng() % 2 ? " " : "  ";
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+TEST(WordReuse, RunsBuiltFromWordsEqualRunsShapedWhole) {
+  // Faces reused across every run, and faces that only ever shape whole.
+  const auto latin = testing::load_face(testing::latin_file, "latin");
+  const auto cjk = testing::load_face(testing::cjk_file, "cjk");
+  const auto thai = testing::load_face(testing::thai_file, "thai");
+  const auto ref_latin = testing::load_face(testing::latin_file, "latin");
+  const auto ref_cjk = testing::load_face(testing::cjk_file, "cjk");
+  const auto ref_thai = testing::load_face(testing::thai_file, "thai");
+  ASSERT_TRUE(detail::spaces_stand_apart(*latin, HB_SCRIPT_LATIN, false));
+  ASSERT_TRUE(detail::spaces_stand_apart(*latin, HB_SCRIPT_COMMON, true));
+
+  struct Chains {
+    std::vector<const FontFace*> reused;
+    std::vector<const FontFace*> whole;
+  };
+  const Chains chains[] = {
+      {{latin.get(), cjk.get(), thai.get()}, {ref_latin.get(), ref_cjk.get(), ref_thai.get()}},
+      {{latin.get()}, {ref_latin.get()}},
+      {{cjk.get(), latin.get()}, {ref_cjk.get(), ref_latin.get()}},
+      {{thai.get(), latin.get()}, {ref_thai.get(), ref_latin.get()}},
+  };
+  const ShapeOptions options[] = {
+      {},
+      {.letter_spacing = 0.75},
+      {.spacing_trim = TextSpacingTrim::trim_start, .line_start = true},
+      {.letter_spacing = -0.5, .spacing_trim = TextSpacingTrim::normal},
+  };
+  const double sizes[] = {7, 9.5, 12.25};
+  const auto texts = random_texts(400);
+  std::size_t n = 0;
+  for (const std::string& text : texts) {
+    const Chains& c = chains[n % std::size(chains)];
+    const ShapeOptions& o = options[(n / 3) % std::size(options)];
+    for (const double size : sizes) {
+      const auto expected = detail::shape_whole(c.whole, text, size, o);
+      ASSERT_EQ(shape_run(c.reused, text, size, o), expected) << "'" << text << "' at " << size << " in chain " << n % 4;
+      ASSERT_EQ(run_width(c.reused, text, size, o), run_width(c.whole, text, size, o)) << text;
+    }
+    ++n;
+  }
+}
+
+TEST(WordReuse, IsRefusedWhenTheSpaceTakesPartInKerning) {
+  struct Case {
+    std::string_view file;
+    std::string_view text;
+    std::size_t kerned;  // the glyph a whole-run shaping kerns against the space
+  };
+  const Case cases[] = {
+      {space_kern_file, "AV A AV", 2},  // the space of the pair space, A
+      {class_kern_file, "Ta T x", 3},   // T before any glyph the pair's classes leave out
+  };
+  const auto plain = testing::load_face(testing::restricted_file, "plain");
+  for (const Case& k : cases) {
+    const auto face = testing::load_face(k.file, "kerned");
+    for (const bool spaced : {false, true}) {
+      EXPECT_FALSE(detail::spaces_stand_apart(*face, HB_SCRIPT_LATIN, spaced)) << k.file;
+      EXPECT_FALSE(detail::spaces_stand_apart(*face, HB_SCRIPT_COMMON, spaced)) << k.file;
+    }
+    const std::vector<const FontFace*> chain{face.get()};
+    const std::vector<const FontFace*> plain_chain{plain.get()};
+    const auto glyphs = shape_run(chain, k.text, 10, {});
+    EXPECT_EQ(glyphs, detail::shape_whole(chain, k.text, 10, {})) << k.file;
+    // The kerning shows: the same glyph is narrower than in the face without it.
+    const auto unkerned = shape_run(plain_chain, k.text, 10, {});
+    ASSERT_EQ(glyphs.size(), unkerned.size());
+    EXPECT_LT(glyphs[k.kerned].advance, unkerned[k.kerned].advance) << k.file;
+  }
+}
+
+}  // namespace
+}  // namespace vornask::text
