@@ -175,6 +175,11 @@ bool FontFace::open() {
   hb_font_set_scale(font_.get(), *upem, *upem);
   hb_font_make_immutable(font_.get());
 
+  for (char32_t c = 0; c < 0x100; ++c) {
+    hb_codepoint_t gid = 0;
+    if (hb_font_get_nominal_glyph(font_.get(), c, &gid)) latin1_[c >> 6] |= std::uint64_t{1} << (c & 63);
+  }
+
   fs_type_ = table_u16(face_.get(), HB_TAG('O', 'S', '/', '2'), 8).value_or(0);
   metrics_ = read_metrics(face_.get(), font_.get(), *upem);
 
@@ -189,6 +194,7 @@ bool FontFace::open() {
 }
 
 bool FontFace::covers(char32_t c) const {
+  if (c < 0x100) return ((latin1_[c >> 6] >> (c & 63)) & 1) != 0;
   hb_codepoint_t gid = 0;
   return hb_font_get_nominal_glyph(font_.get(), c, &gid) != 0;
 }

@@ -4,6 +4,7 @@
 
 #include <hb.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -113,6 +114,9 @@ class FontFace {
   FaceMetrics metrics_;
   std::uint16_t fs_type_ = 0;
   std::uint32_t glyph_count_ = 0;
+  // Which of U+0000..U+00FF the character map covers, read once: most text
+  // asks only these.
+  std::array<std::uint64_t, 4> latin1_{};
   mutable std::unique_ptr<detail::Memo> memo_;
 };
 

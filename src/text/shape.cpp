@@ -18,9 +18,8 @@ void raw_glyphs(Chain faces, std::string_view text, const detail::Segment& seg, 
   out.clear();
   const FontFace& face = *faces[seg.face];
   if (reuse && detail::plain_words(text, seg.begin, seg.end)) {
-    detail::Words& words = face.memo().words();
-    if (words.reusable(face, seg.script, spaced)) {
-      words.append(face, text, seg.begin, seg.end, seg.script, spaced, shaper, out);
+    if (detail::Words::Store* words = face.memo().words().store(face, seg.script, spaced)) {
+      detail::Words::append(*words, face, text, seg.begin, seg.end, shaper, out);
       return;
     }
   }
@@ -36,6 +35,7 @@ std::vector<ShapedGlyph> shape_afresh(Chain faces, std::string_view text, double
   detail::itemize(faces, text, segments);
   const bool spaced = options.letter_spacing != 0;
   std::vector<detail::RawGlyph> raw;
+  raw.reserve(text.size());
   for (const detail::Segment& seg : segments) {
     raw_glyphs(faces, text, seg, spaced, reuse, shaper, raw);
     const std::span<const detail::RawGlyph> glyphs(raw);

@@ -32,6 +32,12 @@ hb_script_t script_class(hb_script_t s) {
 hb_script_t script_of(hb_unicode_funcs_t* ufuncs, std::string_view text, std::uint32_t begin, std::uint32_t end) {
   for (std::uint32_t i = begin; i < end;) {
     const auto d = decode_at(text, i);
+    // ASCII: letters are Latin, the rest common.
+    if (d.cp < 0x80) {
+      if ((d.cp | 0x20) >= 'a' && (d.cp | 0x20) <= 'z') return HB_SCRIPT_LATIN;
+      ++i;
+      continue;
+    }
     const hb_script_t s = hb_unicode_script(ufuncs, d.cp);
     if (is_real_script(s)) return s;
     i += static_cast<std::uint32_t>(d.len);
@@ -60,6 +66,8 @@ bool only_ignorables(std::string_view text, std::uint32_t begin, std::uint32_t e
 }  // namespace
 
 bool is_ignorable(char32_t c) {
+  // Below U+0100 only the controls and the soft hyphen.
+  if (c < 0x100) return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD;
   return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
          u_charType(static_cast<UChar32>(c)) == U_CONTROL_CHAR;
 }
@@ -68,25 +76,37 @@ void itemize(Chain faces, std::string_view text, std::vector<Segment>& out) {
   out.clear();
   if (text.empty() || faces.empty()) return;
   const auto size = static_cast<std::uint32_t>(text.size());
-  // Faces are chosen only when the first does not cover everything, and
+  // Faces are chosen only when the first does not cover everything.
+  bool covered = true;
+  bool latin1 = true;
+  for (std::uint32_t i = 0; i < size && (latin1 || (covered && faces.size() > 1));) {
+    const auto d = decode_at(text, i);
+    if (d.cp >= 0x100) latin1 = false;
+    if (covered && faces.size() > 1 && !is_ignorable(d.cp) && !faces[0]->covers(d.cp)) covered = false;
+    i += static_cast<std::uint32_t>(d.len);
+  }
+  const bool choose = faces.size() > 1 && !covered;
+  hb_unicode_funcs_t* ufuncs = hb_unicode_funcs_get_default();
+  if (!choose && latin1) {
+    // Every character below U+0100 is Latin or common, so the text is one
+    // run, in the script of its first Latin character.
+    out.push_back(Segment{0, size, 0, script_of(ufuncs, text, 0, size)});
+    return;
+  }
   // ICU's grapheme clusters are needed only when some character joins the
   // one before it (marks, joiners, conjoining jamo, flags).
-  bool covered = true;
   bool simple = true;
-  for (std::uint32_t i = 0; i < size && (covered || simple);) {
+  for (std::uint32_t i = 0; choose && i < size && simple;) {
     const auto d = decode_at(text, i);
-    if (covered && !is_ignorable(d.cp) && !faces[0]->covers(d.cp)) covered = false;
     const auto gcb = u_getIntPropertyValue(static_cast<UChar32>(d.cp), UCHAR_GRAPHEME_CLUSTER_BREAK);
     if (gcb != U_GCB_OTHER && gcb != U_GCB_CONTROL && gcb != U_GCB_CR && gcb != U_GCB_LF) simple = false;
     i += static_cast<std::uint32_t>(d.len);
   }
-  const bool choose = faces.size() > 1 && !covered;
   std::unique_ptr<platform::icu::BreakIterator> graphemes;
   if (choose && !simple) {
     graphemes = platform::icu::BreakIterator::characters();
     graphemes->set_text(text);
   }
-  hb_unicode_funcs_t* ufuncs = hb_unicode_funcs_get_default();
   Segment cur;
   bool open = false;
   std::uint32_t pos = 0;

@@ -72,6 +72,23 @@ bool names_class_zero(TableReader& t, std::size_t at, std::size_t count) {
   return false;
 }
 
+// Whether any rule of the class rule sets whose count is at `count_at`
+// (offsets after it, from `base`) satisfies `hit(rule offset)`.
+template <typename Hit>
+bool any_class_rule(TableReader& t, std::size_t base, std::size_t count_at, Hit&& hit) {
+  const std::uint16_t sets = t.u16(count_at);
+  for (std::size_t s = 0; s < sets && t.ok(); ++s) {
+    const std::uint16_t set_off = t.u16(count_at + 2 + 2 * s);
+    if (set_off == 0) continue;
+    const std::size_t set = base + set_off;
+    const std::uint16_t rules = t.u16(set);
+    for (std::size_t r = 0; r < rules && t.ok(); ++r) {
+      if (hit(set + t.u16(set + 2 + 2 * r))) return true;
+    }
+  }
+  return false;
+}
+
 // Class-based rules match their class 0 against any glyph left out of the
 // class definition, which HarfBuzz's glyph collection does not report: does
 // this subtable match the space (class 0 in its definitions) that way?
@@ -100,43 +117,25 @@ bool class_zero_reaches(TableReader& t, bool gpos, unsigned type, std::size_t su
   }
   if (context) {
     if (t.class_of(sub + t.u16(sub + 4), space) != 0) return false;
-    const std::uint16_t sets = t.u16(sub + 6);
-    for (std::size_t s = 0; s < sets && t.ok(); ++s) {
-      const std::uint16_t set_off = t.u16(sub + 8 + 2 * s);
-      if (set_off == 0) continue;
-      const std::size_t set = sub + set_off;
-      const std::uint16_t rules = t.u16(set);
-      for (std::size_t r = 0; r < rules && t.ok(); ++r) {
-        const std::size_t rule = set + t.u16(set + 2 + 2 * r);
-        const std::uint16_t glyphs = t.u16(rule);
-        if (glyphs > 1 && names_class_zero(t, rule + 4, glyphs - 1u)) return true;
-      }
-    }
-    return false;
+    return any_class_rule(t, sub, sub + 6, [&](std::size_t rule) {
+      const std::uint16_t glyphs = t.u16(rule);
+      return glyphs > 1 && names_class_zero(t, rule + 4, glyphs - 1u);
+    });
   }
   if (chain) {
     const std::array<bool, 3> zero = {t.class_of(sub + t.u16(sub + 4), space) == 0,
                                       t.class_of(sub + t.u16(sub + 6), space) == 0,
                                       t.class_of(sub + t.u16(sub + 8), space) == 0};
     if (!zero[0] && !zero[1] && !zero[2]) return false;
-    const std::uint16_t sets = t.u16(sub + 10);
-    for (std::size_t s = 0; s < sets && t.ok(); ++s) {
-      const std::uint16_t set_off = t.u16(sub + 12 + 2 * s);
-      if (set_off == 0) continue;
-      const std::size_t set = sub + set_off;
-      const std::uint16_t rules = t.u16(set);
-      for (std::size_t r = 0; r < rules && t.ok(); ++r) {
-        std::size_t at = set + t.u16(set + 2 + 2 * r);
-        const std::uint16_t backtrack = t.u16(at);
-        if (zero[0] && names_class_zero(t, at + 2, backtrack)) return true;
-        at += 2 + 2 * static_cast<std::size_t>(backtrack);
-        const std::uint16_t input = t.u16(at);
-        if (zero[1] && input > 1 && names_class_zero(t, at + 2, input - 1u)) return true;
-        at += 2 + 2 * static_cast<std::size_t>(input > 0 ? input - 1 : 0);
-        const std::uint16_t lookahead = t.u16(at);
-        if (zero[2] && names_class_zero(t, at + 2, lookahead)) return true;
-      }
-    }
+    return any_class_rule(t, sub, sub + 10, [&](std::size_t at) {
+      const std::uint16_t backtrack = t.u16(at);
+      if (zero[0] && names_class_zero(t, at + 2, backtrack)) return true;
+      at += 2 + 2 * static_cast<std::size_t>(backtrack);
+      const std::uint16_t input = t.u16(at);
+      if (zero[1] && input > 1 && names_class_zero(t, at + 2, input - 1u)) return true;
+      at += 2 + 2 * static_cast<std::size_t>(input > 0 ? input - 1 : 0);
+      return zero[2] && names_class_zero(t, at + 2, t.u16(at));
+    });
   }
   return false;
 }
@@ -236,17 +235,17 @@ bool plain_words(std::string_view text, std::uint32_t begin, std::uint32_t end) 
   return true;
 }
 
-bool Words::reusable(const FontFace& face, hb_script_t script, bool spaced) {
+Words::Store* Words::store(const FontFace& face, hb_script_t script, bool spaced) {
   for (const Verdict& v : verdicts_) {
-    if (v.script == script && v.spaced == spaced) return v.reusable;
+    if (v.script == script && v.spaced == spaced) return v.store.get();
   }
-  const bool yes = spaces_stand_apart(face, script, spaced);
-  verdicts_.push_back(Verdict{script, spaced, yes});
-  return yes;
+  auto store = spaces_stand_apart(face, script, spaced) ? std::make_unique<Store>(script, spaced) : nullptr;
+  verdicts_.push_back(Verdict{script, spaced, std::move(store)});
+  return verdicts_.back().store.get();
 }
 
-void Words::append(const FontFace& face, std::string_view text, std::uint32_t begin, std::uint32_t end,
-                   hb_script_t script, bool spaced, Shaper& shaper, std::vector<RawGlyph>& out) {
+void Words::append(Store& store, const FontFace& face, std::string_view text, std::uint32_t begin, std::uint32_t end,
+                   Shaper& shaper, std::vector<RawGlyph>& out) {
   std::uint32_t i = begin;
   while (i < end) {
     const bool blank = text[i] == ' ';
@@ -254,21 +253,16 @@ void Words::append(const FontFace& face, std::string_view text, std::uint32_t be
     while (j < end && (text[j] == ' ') == blank) ++j;
     const std::string_view piece = text.substr(i, j - i);
     if (piece.size() > max_word_bytes) {
-      shaper.shape_alone(face, piece, script, spaced);
+      shaper.shape_alone(face, piece, store.script_, store.spaced_);
       shaper.append_raw(out, i);
     } else {
-      // Everything HarfBuzz reads beyond the face: the script, the
-      // features and the piece (direction and language are fixed).
-      key_.assign(reinterpret_cast<const char*>(&script), sizeof script);
-      key_.push_back(spaced ? '\1' : '\0');
-      key_.append(piece);
-      auto it = shapes_.find(key_);
-      if (it == shapes_.end()) {
-        if (shapes_.size() >= max_words) shapes_.clear();
-        shaper.shape_alone(face, piece, script, spaced);
+      auto it = store.shapes_.find(piece);
+      if (it == store.shapes_.end()) {
+        if (store.shapes_.size() >= max_words) store.shapes_.clear();
+        shaper.shape_alone(face, piece, store.script_, store.spaced_);
         std::vector<RawGlyph> glyphs;
         shaper.append_raw(glyphs);
-        it = shapes_.emplace(key_, std::move(glyphs)).first;
+        it = store.shapes_.emplace(std::string(piece), std::move(glyphs)).first;
       }
       for (RawGlyph g : it->second) {
         g.cluster += i;

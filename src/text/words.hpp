@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,25 +46,41 @@ class Words {
   // Longer pieces are shaped without being kept.
   static constexpr std::size_t max_word_bytes = 64;
 
-  // Whether runs of the script and setting may be built from words; asked
-  // of the face once.
-  bool reusable(const FontFace& face, hb_script_t script, bool spaced);
+  // The words of a script and ligature setting, or null when runs of them
+  // may not be built from words; the face is asked once.
+  class Store;
+  Store* store(const FontFace& face, hb_script_t script, bool spaced);
 
   // Appends the glyphs of text[begin, end), a run whose every piece (a word,
   // or the spaces between words) is shaped alone or found, clusters as byte
   // offsets into the text.
-  void append(const FontFace& face, std::string_view text, std::uint32_t begin, std::uint32_t end,
-              hb_script_t script, bool spaced, Shaper& shaper, std::vector<RawGlyph>& out);
+  static void append(Store& store, const FontFace& face, std::string_view text, std::uint32_t begin,
+                     std::uint32_t end, Shaper& shaper, std::vector<RawGlyph>& out);
+
+  class Store {
+   public:
+    Store(hb_script_t script, bool spaced) : script_(script), spaced_(spaced) {}
+
+   private:
+    friend class Words;
+    struct Hash {
+      using is_transparent = void;
+      std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Everything HarfBuzz reads beyond the face and the piece: the script and
+    // the features (direction and language are fixed).
+    hb_script_t script_;
+    bool spaced_;
+    std::unordered_map<std::string, std::vector<RawGlyph>, Hash, std::equal_to<>> shapes_;
+  };
 
  private:
   struct Verdict {
     hb_script_t script;
     bool spaced;
-    bool reusable;
+    std::unique_ptr<Store> store;  // null: refused
   };
   std::vector<Verdict> verdicts_;
-  std::unordered_map<std::string, std::vector<RawGlyph>> shapes_;
-  std::string key_;
 };
 
 }  // namespace vornask::text::detail

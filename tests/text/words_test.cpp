@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <hb-ot.h>
+#include <unicode/uchar.h>
 
 #include <cstdint>
 #include <random>
@@ -8,6 +10,7 @@
 
 #include "fixtures.hpp"
 #include "text/shape.hpp"
+#include "text/shaping.hpp"
 #include "text/words.hpp"
 
 namespace vornask::text {
@@ -109,6 +112,33 @@ TEST(WordReuse, IsRefusedWhenTheSpaceTakesPartInKerning) {
     const auto unkerned = shape_run(plain_chain, k.text, 10, {});
     ASSERT_EQ(glyphs.size(), unkerned.size());
     EXPECT_LT(glyphs[k.kerned].advance, unkerned[k.kerned].advance) << k.file;
+  }
+}
+
+// The short cuts for characters below U+0100 (and ASCII scripts) give what
+// the full lookups give.
+TEST(WordReuse, ShortCutsBelowU0100AgreeWithTheFullLookups) {
+  const auto latin = testing::load_face(testing::latin_file, "latin");
+  const auto cjk = testing::load_face(testing::cjk_file, "cjk");
+  hb_unicode_funcs_t* ufuncs = hb_unicode_funcs_get_default();
+  for (char32_t c = 0; c < 0x300; ++c) {
+    const auto u = static_cast<UChar32>(c);
+    EXPECT_EQ(detail::is_ignorable(c),
+              u_hasBinaryProperty(u, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || u_charType(u) == U_CONTROL_CHAR)
+        << static_cast<unsigned>(c);
+    for (const FontFace* f : {latin.get(), cjk.get()}) {
+      hb_codepoint_t gid = 0;
+      EXPECT_EQ(f->covers(c), hb_font_get_nominal_glyph(f->hb_font(), c, &gid) != 0) << static_cast<unsigned>(c);
+    }
+    if (c >= 0x100) continue;
+    // One run for any text of these characters: none has a script of its own
+    // but Latin.
+    const hb_script_t s = hb_unicode_script(ufuncs, c);
+    EXPECT_TRUE(s == HB_SCRIPT_LATIN || s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED) << static_cast<unsigned>(c);
+    if (c < 0x80) {
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      EXPECT_EQ(s, letter ? HB_SCRIPT_LATIN : HB_SCRIPT_COMMON) << static_cast<unsigned>(c);
+    }
   }
 }
 
