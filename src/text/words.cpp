@@ -258,10 +258,14 @@ void Words::append(Store& store, const FontFace& face, std::string_view text, st
     } else {
       auto it = store.shapes_.find(piece);
       if (it == store.shapes_.end()) {
-        if (store.shapes_.size() >= max_words) store.shapes_.clear();
         shaper.shape_alone(face, piece, store.script_, store.spaced_);
         std::vector<RawGlyph> glyphs;
         shaper.append_raw(glyphs);
+        if (store.shapes_.size() >= max_words || store.glyphs_ + glyphs.size() > max_glyphs) {
+          store.shapes_.clear();
+          store.glyphs_ = 0;
+        }
+        store.glyphs_ += glyphs.size();
         it = store.shapes_.emplace(std::string(piece), std::move(glyphs)).first;
       }
       for (RawGlyph g : it->second) {

@@ -40,9 +40,10 @@ bool plain_words(std::string_view text, std::uint32_t begin, std::uint32_t end);
 // size.
 class Words {
  public:
-  // Entries kept before the store starts afresh, bounding a call's memory
-  // whatever the number of distinct words.
-  static constexpr std::size_t max_words = 1 << 13;
+  // What a store keeps before it starts afresh, bounding a call's memory
+  // (about 20 bytes a glyph) whatever the number of distinct words.
+  static constexpr std::size_t max_words = 1 << 12;
+  static constexpr std::size_t max_glyphs = 1 << 14;
   // Longer pieces are shaped without being kept.
   static constexpr std::size_t max_word_bytes = 64;
 
@@ -72,6 +73,7 @@ class Words {
     hb_script_t script_;
     bool spaced_;
     std::unordered_map<std::string, std::vector<RawGlyph>, Hash, std::equal_to<>> shapes_;
+    std::size_t glyphs_ = 0;
   };
 
  private:

@@ -85,6 +85,13 @@ TEST(WordReuse, RunsBuiltFromWordsEqualRunsShapedWhole) {
     }
     ++n;
   }
+  // Past what a store keeps: it starts afresh and the answers stay.
+  const std::vector<const FontFace*> alone{latin.get()};
+  const std::vector<const FontFace*> alone_whole{ref_latin.get()};
+  for (int i = 0; i < 6000; ++i) shape_run(alone, "n" + std::to_string(i * 7919), 9, {});
+  for (std::size_t i = 0; i < 40; ++i) {
+    ASSERT_EQ(shape_run(alone, texts[i], 11, {}), detail::shape_whole(alone_whole, texts[i], 11, {})) << texts[i];
+  }
 }
 
 TEST(WordReuse, IsRefusedWhenTheSpaceTakesPartInKerning) {
