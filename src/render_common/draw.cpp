@@ -38,11 +38,22 @@ std::expected<void, DrawError> draw_horizontal(Surface& surface, const lt::TextB
   const double baseline = baseline_offset(block, *primary);
   if (block.lines.empty()) return {};
   const float opacity = block.opacity;
+  // Lines without runs, and runs of one style, name the same faces: the
+  // chain is built again only when the names change.
+  std::optional<FaceChain> chain;
+  std::string_view chain_font;
+  std::span<const std::string> chain_fallbacks;
   for (const lt::TextLine& line : block.lines) {
     for (const lt::TextBlock::RunView& run : block.line_runs(line)) {
       if (run.text.empty()) continue;
-      auto chain = build_chain(run.font_id, run.fallback_ids, fonts);
-      if (!chain) return std::unexpected(chain.error());
+      if (!chain || run.font_id != chain_font || run.fallback_ids.data() != chain_fallbacks.data() ||
+          run.fallback_ids.size() != chain_fallbacks.size()) {
+        auto built = build_chain(run.font_id, run.fallback_ids, fonts);
+        if (!built) return std::unexpected(built.error());
+        chain = std::move(*built);
+        chain_font = run.font_id;
+        chain_fallbacks = run.fallback_ids;
+      }
       const Paint fill{run.color, opacity};
       const std::optional<Paint> bold = run.synthetic_bold ? std::optional<Paint>(fill) : std::nullopt;
       const double baseline_y = line.y + baseline;

@@ -94,7 +94,13 @@ std::string Document::add_shading(std::string_view dict) {
   return name;
 }
 
-void Document::add_page(float width, float height, std::string_view content, const std::vector<Link>& links) {
+std::string Document::page_buffer() {
+  std::string buffer = std::move(spare_);
+  buffer.clear();
+  return buffer;
+}
+
+void Document::add_page(float width, float height, std::string content, const std::vector<Link>& links) {
   const std::uint32_t page = objects_.reserve();
   const std::uint32_t contents = objects_.reserve();
   page_ids_.push_back(page);
@@ -137,6 +143,7 @@ void Document::add_page(float width, float height, std::string_view content, con
   p.append(" >>");
   objects_.write(page, p);
   objects_.write_stream(contents, "", content, fast_level);
+  spare_ = std::move(content);
 }
 
 std::expected<std::string, std::string> Document::finish(const lt::DocumentMetadata& metadata) && {
@@ -219,7 +226,7 @@ std::expected<std::string, std::string> Document::finish(const lt::DocumentMetad
 // ---- PageSurface
 
 PageSurface::PageSurface(Document& doc, double page_height) : doc_(doc), page_height_(page_height) {
-  buffers_.emplace_back();
+  buffers_.push_back(doc.page_buffer());
   buffers_.back().reserve(1 << 14);
   // Page space with y down, so every coordinate and matrix is written as
   // the layout gives it.
@@ -428,7 +435,12 @@ void PageSurface::draw_svg_path(const Path& path, const image::SvgPath& svg) {
 void PageSurface::draw_glyphs(const GlyphRun& run) {
   const float size = static_cast<float>(run.size);
   if (!(size > 0) || !std::isfinite(size) || run.glyphs.empty()) return;
-  PdfFont* font = doc_.font(run.face);
+  // Runs of one face follow each other: the last lookup is kept.
+  if (run.face != last_face_) {
+    last_face_ = run.face;
+    last_font_ = doc_.font(run.face);
+  }
+  PdfFont* font = last_font_;
   if (font == nullptr) return;
   font->object_id(doc_.objects());
   set_fill(pdf_rgb(run.fill.color), norm(run.fill.opacity));
@@ -469,9 +481,11 @@ void PageSurface::draw_glyphs(const GlyphRun& run) {
     const std::size_t end = std::clamp<std::size_t>(first.cluster_end, begin, text.size());
     const std::string_view cluster = text.substr(begin, end - begin);
     bool actual = j - i > 1;
+    PdfFont::Code lone{};
     if (!actual) {
-      font->use(first.gid);
-      actual = !font->map_text(first.gid, cluster);
+      const PdfFont::Lone drawn = font->use_for(first.gid, cluster);
+      lone = drawn.code;
+      actual = !drawn.maps;
     }
     if (actual) {
       close();
@@ -482,7 +496,7 @@ void PageSurface::draw_glyphs(const GlyphRun& run) {
     }
     for (std::size_t k = i; k < j; ++k) {
       const text::ShapedGlyph& g = run.glyphs[k];
-      const auto [code, width] = font->use(g.gid);
+      const auto [code, width] = j - i == 1 ? lone : font->use(g.gid);
       const double want_rise = -g.y_offset;
       if (std::fabs(want_rise - rise) > 1e-4) {
         close();
@@ -508,7 +522,8 @@ void PageSurface::draw_glyphs(const GlyphRun& run) {
         o.push_back('<');
         hex = true;
       }
-      for (int s = 12; s >= 0; s -= 4) o.push_back(digits[(code >> s) & 15]);
+      const char hex4[4] = {digits[code >> 12], digits[(code >> 8) & 15], digits[(code >> 4) & 15], digits[code & 15]};
+      o.append(hex4, 4);
       pos += width;
     }
     if (actual) {

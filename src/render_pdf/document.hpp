@@ -50,8 +50,11 @@ class Document {
   Named add_form(std::string_view dict, std::string_view content);
   std::string add_shading(std::string_view dict);
 
-  // One page of the size with its content stream and links.
-  void add_page(float width, float height, std::string_view content, const std::vector<Link>& links);
+  // One page of the size with its content stream and links. The content's
+  // memory is kept for the next page's surface.
+  void add_page(float width, float height, std::string content, const std::vector<Link>& links);
+  // An empty buffer, with the memory of the last page's content when there is one.
+  std::string page_buffer();
 
   ObjectWriter& objects() { return objects_; }
   std::expected<std::string, std::string> finish(const layout_tree::DocumentMetadata& metadata) &&;
@@ -67,6 +70,7 @@ class Document {
   std::map<std::string, std::string> state_names_;
   std::vector<std::pair<std::string, std::uint32_t>> states_, xobjects_, shadings_;
   std::vector<std::uint32_t> page_ids_;
+  std::string spare_;
   std::uint32_t forms_ = 0;
 };
 
@@ -118,6 +122,8 @@ class PageSurface final : public Surface {
   void fill_gradient(const Path& path, const image::SvgPaint& paint);
 
   Document& doc_;
+  const text::FontFace* last_face_ = nullptr;
+  PdfFont* last_font_ = nullptr;
   double page_height_;
   std::vector<std::string> buffers_;
   std::vector<Frame> frames_;

@@ -265,29 +265,27 @@ PdfFont::Code PdfFont::use(std::uint32_t gid) {
   if (slot_[gid] < 0) {
     slot_[gid] = static_cast<std::int32_t>(gids_.size());
     gids_.push_back(gid);
-    texts_.emplace_back();
-    mapped_.push_back(false);
-    widths_.push_back(width_of(gid));
+    slots_.push_back(Slot{width_of(gid), false, {}});
   }
   const std::uint16_t code = kind_ == Kind::cff_cid ? cids_[gid] : static_cast<std::uint16_t>(gid);
-  return {code, widths_[static_cast<std::size_t>(slot_[gid])]};
+  return {code, slots_[static_cast<std::size_t>(slot_[gid])].width};
+}
+
+PdfFont::Lone PdfFont::use_for(std::uint32_t gid, std::string_view text) {
+  const Code code = use(gid);
+  if (gid >= face_.glyph_count()) gid = 0;
+  Slot& s = slots_[static_cast<std::size_t>(slot_[gid])];
+  if (!s.mapped) {
+    s.mapped = true;
+    s.text = text;
+    return {code, true};
+  }
+  return {code, s.text == text};
 }
 
 double PdfFont::width_of(std::uint32_t gid) const {
   if (gid >= face_.glyph_count()) gid = 0;
   return face_.h_advance(gid) * 1000.0 / face_.units_per_em();
-}
-
-bool PdfFont::map_text(std::uint32_t gid, std::string_view text) {
-  if (gid >= face_.glyph_count()) gid = 0;
-  if (gid >= slot_.size() || slot_[gid] < 0) return false;
-  const auto s = static_cast<std::size_t>(slot_[gid]);
-  if (!mapped_[s]) {
-    mapped_[s] = true;
-    texts_[s] = std::string(text);
-    return true;
-  }
-  return texts_[s] == text;
 }
 
 std::uint32_t PdfFont::object_id(ObjectWriter& writer) {
@@ -342,7 +340,7 @@ std::expected<void, std::string> PdfFont::write(ObjectWriter& writer) const {
     body.append(" [");
     for (std::size_t k = i; k < j; ++k) {
       if (k > i) body.push_back(' ');
-      put_num(body, widths_[codes[k].second], 3);
+      put_num(body, slots_[codes[k].second].width, 3);
     }
     body.append("] ");
     i = j;
@@ -406,7 +404,7 @@ std::expected<void, std::string> PdfFont::write(ObjectWriter& writer) const {
       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
   std::vector<std::pair<std::uint32_t, std::size_t>> mapped;
   for (const auto& c : codes) {
-    if (mapped_[c.second] && !texts_[c.second].empty()) mapped.push_back(c);
+    if (slots_[c.second].mapped && !slots_[c.second].text.empty()) mapped.push_back(c);
   }
   for (std::size_t i = 0; i < mapped.size(); i += 100) {
     const std::size_t n = std::min<std::size_t>(100, mapped.size() - i);
@@ -415,7 +413,7 @@ std::expected<void, std::string> PdfFont::write(ObjectWriter& writer) const {
     for (std::size_t k = i; k < i + n; ++k) {
       put_hex16(cmap, mapped[k].first);
       cmap.append(" <");
-      put_utf16_hex(cmap, texts_[mapped[k].second]);
+      put_utf16_hex(cmap, slots_[mapped[k].second].text);
       cmap.append(">\n");
     }
     cmap.append("endbfchar\n");

@@ -33,10 +33,14 @@ class PdfFont {
   Code use(std::uint32_t gid);
   // The glyph's advance in thousandths of an em, as /W gives it.
   double width_of(std::uint32_t gid) const;
-  // Maps a used glyph's code to the text it was first drawn for; false when
-  // the code already stands for another text (the caller then marks the
-  // actual text).
-  bool map_text(std::uint32_t gid, std::string_view text);
+  // A glyph drawn alone for `text`: its use recorded, and its code mapped to
+  // the text it was first drawn for. `maps` is false when the code already
+  // stands for another text (the caller then marks the actual text).
+  struct Lone {
+    Code code;
+    bool maps;
+  };
+  Lone use_for(std::uint32_t gid, std::string_view text);
 
   // The Type 0 font's object number, reserved on first use.
   std::uint32_t object_id(ObjectWriter& writer);
@@ -57,9 +61,12 @@ class PdfFont {
   std::vector<std::uint16_t> cids_;       // CID-keyed CFF: the charset's CID of each glyph
   std::vector<std::int32_t> slot_;        // by glyph: index into gids_, or -1
   std::vector<std::uint32_t> gids_;       // glyphs in first-use order
-  std::vector<std::string> texts_;        // by slot: UTF-8 text the code maps to
-  std::vector<bool> mapped_;              // by slot
-  std::vector<double> widths_;            // by slot
+  struct Slot {
+    double width;      // /W width
+    bool mapped;       // whether `text` holds what the code maps to
+    std::string text;  // UTF-8
+  };
+  std::vector<Slot> slots_;               // by first use, as gids_
   std::uint32_t id_ = 0;
 };
 

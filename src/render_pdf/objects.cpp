@@ -34,15 +34,28 @@ void ObjectWriter::write(std::uint32_t id, std::string_view body) {
   out_.append("\nendobj\n");
 }
 
+Deflater& ObjectWriter::deflater(int level) {
+  for (const auto& d : deflaters_) {
+    if (d->level() == level) return *d;
+  }
+  return *deflaters_.emplace_back(std::make_unique<Deflater>(level));
+}
+
 void ObjectWriter::write_stream(std::uint32_t id, std::string_view dict, std::string_view data, int level) {
   if (level == 0) {
     write_raw_stream(id, dict, data);
     return;
   }
-  std::string full(dict);
-  if (!full.empty()) full.push_back(' ');
-  full.append("/Filter /FlateDecode");
-  write_raw_stream(id, full, deflate(data, level));
+  deflater(level).compress(data, packed_);
+  begin(id);
+  out_.append("<< ");
+  out_.append(dict);
+  if (!dict.empty()) out_.push_back(' ');
+  out_.append("/Filter /FlateDecode /Length ");
+  put_int(out_, static_cast<std::int64_t>(packed_.size()));
+  out_.append(" >>\nstream\n");
+  out_.append(packed_);
+  out_.append("\nendstream\nendobj\n");
 }
 
 void ObjectWriter::write_raw_stream(std::uint32_t id, std::string_view dict, std::string_view encoded) {

@@ -2,8 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace vornask::render::pdf {
@@ -83,25 +85,25 @@ void put_num(std::string& out, double v, int decimals) {
       out.push_back('0');
       return;
     }
+    // Digits from the last: the fraction without its trailing zeros, then
+    // the whole part.
     std::uint64_t a = n < 0 ? static_cast<std::uint64_t>(-n) : static_cast<std::uint64_t>(n);
-    if (n < 0) out.push_back('-');
-    const std::uint64_t whole = a / static_cast<std::uint64_t>(scale);
-    std::uint64_t frac = a % static_cast<std::uint64_t>(scale);
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, whole);
-    out.append(buf, r.ptr);
-    if (frac != 0) {
-      int digits = decimals;
-      while (frac % 10 == 0) {
-        frac /= 10;
-        --digits;
-      }
-      out.push_back('.');
-      char fb[24];
-      const auto fr = std::to_chars(fb, fb + sizeof fb, frac);
-      out.append(static_cast<std::size_t>(digits - (fr.ptr - fb)), '0');
-      out.append(fb, fr.ptr);
+    int fraction = decimals;
+    while (fraction > 0 && a % 10 == 0) {
+      a /= 10;
+      --fraction;
     }
+    char buf[48];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    for (int k = 0; k < fraction; ++k, a /= 10) *--p = static_cast<char>('0' + a % 10);
+    if (fraction > 0) *--p = '.';
+    do {
+      *--p = static_cast<char>('0' + a % 10);
+      a /= 10;
+    } while (a != 0);
+    if (n < 0) *--p = '-';
+    out.append(p, static_cast<std::size_t>(end - p));
     return;
   }
   char buf[400];
@@ -184,15 +186,50 @@ void put_name(std::string& out, std::string_view name) {
   }
 }
 
-std::string deflate(std::span<const std::uint8_t> bytes, int level) {
-  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, bytes.data(), static_cast<uLong>(bytes.size()), level) !=
-      Z_OK) {
-    throw std::runtime_error("zlib could not compress a stream");
+struct Deflater::Stream {
+  z_stream z{};
+  bool open = false;
+  ~Stream() {
+    if (open) deflateEnd(&z);
   }
-  out.resize(size);
-  return out;
+};
+
+Deflater::Deflater(int level) : level_(level), stream_(std::make_unique<Stream>()) {}
+
+Deflater::~Deflater() = default;
+
+void Deflater::compress(std::string_view in, std::string& out) {
+  z_stream& z = stream_->z;
+  if (!stream_->open) {
+    if (deflateInit(&z, level_) != Z_OK) throw std::runtime_error("zlib could not start a stream");
+    stream_->open = true;
+  } else if (deflateReset(&z) != Z_OK) {
+    throw std::runtime_error("zlib could not reset a stream");
+  }
+  const uLong bound = deflateBound(&z, static_cast<uLong>(in.size()));
+  // Growth only: the bytes past what is written are never read.
+  if (out.size() < bound) out.resize(bound);
+  // zlib counts in 32 bits: larger buffers go in slices, as zlib's own
+  // one-call compress does.
+  constexpr std::size_t slice = std::numeric_limits<uInt>::max();
+  std::size_t in_left = in.size(), out_left = out.size();
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_in = z.avail_out = 0;
+  int rc = Z_OK;
+  do {
+    if (z.avail_out == 0) {
+      z.avail_out = static_cast<uInt>(std::min(out_left, slice));
+      out_left -= z.avail_out;
+    }
+    if (z.avail_in == 0) {
+      z.avail_in = static_cast<uInt>(std::min(in_left, slice));
+      in_left -= z.avail_in;
+    }
+    rc = deflate(&z, in_left != 0 ? Z_NO_FLUSH : Z_FINISH);
+  } while (rc == Z_OK);
+  if (rc != Z_STREAM_END) throw std::runtime_error("zlib could not compress a stream");
+  out.resize(z.total_out);
 }
 
 }  // namespace vornask::render::pdf

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vornask::render::pdf {
 
@@ -30,11 +29,27 @@ void put_name(std::string& out, std::string_view name);
 // UTF-16BE hex digits of UTF-8 text (invalid bytes as U+FFFD), no brackets.
 void put_utf16_hex(std::string& out, std::string_view utf8);
 
-// zlib's stream of the bytes at a fixed level, so a build gives the same
-// bytes for the same input.
-std::string deflate(std::span<const std::uint8_t> bytes, int level);
-inline std::string deflate(std::string_view s, int level) {
-  return deflate(std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()), level);
-}
+// zlib streams at one fixed level, so a build gives the same bytes for the
+// same input. The compressor's state is kept from one stream to the next:
+// setting it up allocates (and the kernel maps and clears) about a quarter
+// megabyte, which costs more than compressing a page's content. Reset between
+// streams, it writes the bytes a fresh stream would.
+class Deflater {
+ public:
+  explicit Deflater(int level);
+  ~Deflater();
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+
+  int level() const { return level_; }
+  // The compressed bytes of `in` into `out`, which is replaced; its memory is
+  // kept for the next stream.
+  void compress(std::string_view in, std::string& out);
+
+ private:
+  struct Stream;
+  int level_;
+  std::unique_ptr<Stream> stream_;
+};
 
 }  // namespace vornask::render::pdf

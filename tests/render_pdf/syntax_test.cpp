@@ -16,7 +16,8 @@ TEST(Syntax, NumbersArePlainDecimals) {
   const Case cases[] = {{0, 4, "0"},          {-0.0, 4, "0"},          {-0.00001, 4, "0"},      {12.5, 4, "12.5"},
                         {-3.25, 4, "-3.25"},  {0.0001, 4, "0.0001"},   {0.00005, 4, "0.0001"},  {1.23456789, 6, "1.234568"},
                         {1e20, 4, "100000000000000000000"}, {841.89, 4, "841.89"}, {7, 0, "7"},
-                        {std::numeric_limits<double>::quiet_NaN(), 4, "0"}};
+                        {100, 2, "100"},      {1020.5, 4, "1020.5"},   {0.05, 2, "0.05"},       {-1.5, 0, "-2"},
+                        {-0.0507, 3, "-0.051"}, {std::numeric_limits<double>::quiet_NaN(), 4, "0"}};
   for (const Case& c : cases) {
     std::string out;
     put_num(out, c.v, c.decimals);
@@ -48,6 +49,31 @@ TEST(Syntax, UrisAreSevenBitWithSpacesAndHighBytesEncoded) {
   std::string name;
   put_name(name, "A B/(x)#");
   EXPECT_EQ(name, "/A#20B#2F#28x#29#23");
+}
+
+TEST(Syntax, AReusedCompressorWritesWhatAFreshOneWrites) {
+  std::string page;
+  for (int i = 0; i < 4000; ++i) page += "BT /F1 9 Tf 1 0 0 -1 " + std::to_string(i * 7 % 541) + " 80 Tm [<0012>] TJ ET\n";
+  const std::string other(70000, 'x');
+  std::string fresh_page, fresh_other;
+  Deflater(1).compress(page, fresh_page);
+  Deflater(1).compress(other, fresh_other);
+  ASSERT_FALSE(fresh_page.empty());
+  ASSERT_LT(fresh_page.size(), page.size());
+  // One compressor and one buffer through streams of different sizes, the
+  // empty stream between them.
+  Deflater reused(1);
+  std::string out;
+  for (int round = 0; round < 2; ++round) {
+    reused.compress(page, out);
+    EXPECT_EQ(out, fresh_page);
+    reused.compress("", out);
+    std::string empty;
+    Deflater(1).compress("", empty);
+    EXPECT_EQ(out, empty);
+    reused.compress(other, out);
+    EXPECT_EQ(out, fresh_other);
+  }
 }
 
 }  // namespace
