@@ -92,6 +92,40 @@ std::string refusal(const vornask::pipeline::Failure& failure) {
   return "the request was refused";
 }
 
+// Page 1 of the same preview drawn and encoded alone: the document is laid
+// out once, outside the timed loop.
+void BM_PreviewDrawPage1(benchmark::State& state) {
+  namespace p = vornask::pipeline;
+  p::Request request;
+  request.template_ = vb::invoice_template();
+  request.definitions = vb::invoice_definitions();
+  request.params = vb::invoice_params(static_cast<std::size_t>(state.range(0)));
+  request.lang = "en-US";
+  request.fontDirs = {vb::source_dir() / "packs/fonts"};
+  auto prepared = p::prepare_request(request, "preview");
+  if (!prepared) {
+    state.SkipWithError(refusal(prepared.error()).c_str());
+    return;
+  }
+  const auto laid = p::lay_out(*prepared, "preview");
+  if (!laid) {
+    state.SkipWithError(refusal(laid.error()).c_str());
+    return;
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto png = p::draw_png(laid->document, prepared->fonts, prepared->assets, 2.0, 0, {});
+    if (!png) {
+      state.SkipWithError("the page could not be drawn");
+      break;
+    }
+    bytes = png->pages.empty() ? 0 : png->pages.front().size();
+    benchmark::DoNotOptimize(png);
+  }
+  state.counters["png_KiB"] = static_cast<double>(bytes) / 1024;
+}
+
+
 // The render road inside the library, from a request record rather than
 // its JSON (so the request size cap does not apply): the sources, locale,
 // fonts and images, the page engine, and the PDF of what it placed. A flow
@@ -226,5 +260,6 @@ BENCHMARK(BM_ValidateTemplate1MiB)->Apply([](auto* b) { spread(b); });
 BENCHMARK(BM_Render)->Arg(1000)->Arg(5000)->Arg(9000)->Apply([](auto* b) { spread(b); });
 BENCHMARK(BM_RenderLibrary)->Arg(1000)->Arg(90000)->Apply([](auto* b) { spread(b); });
 BENCHMARK(BM_PreviewPage1)->Arg(1000)->Apply([](auto* b) { spread(b); });
+BENCHMARK(BM_PreviewDrawPage1)->Arg(1000)->Apply([](auto* b) { spread(b); });
 BENCHMARK(BM_RenderInvoice50Pages)->Apply([](auto* b) { spread(b); });
 BENCHMARK(BM_RenderInvoice50PagesPackFont)->Apply([](auto* b) { spread(b); });

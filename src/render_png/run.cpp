@@ -1,6 +1,9 @@
 #include "render_png/run.hpp"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -101,52 +104,160 @@ std::expected<Canvas, RenderPngError> RenderRun::rasterize(std::span<const lt::L
 
 namespace {
 
-// Each pixel with its alpha divided out, as R, G, B, A; `alpha` false
-// leaves the alpha byte out.
-template <bool alpha>
-void unpremultiply(cairo_surface_t* canvas, std::vector<std::uint8_t>& out) {
-  const int w = cairo_image_surface_get_width(canvas);
-  const int h = cairo_image_surface_get_height(canvas);
-  const int stride = cairo_image_surface_get_stride(canvas);
-  const unsigned char* data = cairo_image_surface_get_data(canvas);
-  constexpr std::size_t n = alpha ? 4 : 3;
-  out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * n);
-  std::uint8_t* o = out.data();
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < w; ++x, o += n) {
-      const std::uint32_t p = row[x];
-      const std::uint32_t a = p >> 24;
-      const auto channel = [a](std::uint32_t c) -> std::uint8_t {
-        if (a == 255) return static_cast<std::uint8_t>(c);
-        if (a == 0) return 0;
-        return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
-      };
-      o[0] = channel(p >> 16 & 0xFF);
-      o[1] = channel(p >> 8 & 0xFF);
-      o[2] = channel(p & 0xFF);
-      if constexpr (alpha) o[3] = static_cast<std::uint8_t>(a);
+// A premultiplied ARGB pixel with its alpha divided out, as 0xAARRGGBB.
+std::uint32_t straight(std::uint32_t p) {
+  const std::uint32_t a = p >> 24;
+  if (a == 255) return p;
+  if (a == 0) return 0;
+  const auto channel = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+  return a << 24 | channel(p >> 16 & 0xFF) << 16 | channel(p >> 8 & 0xFF) << 8 | channel(p & 0xFF);
+}
+
+struct Pixels {
+  const unsigned char* data;
+  std::uint32_t width, height;
+  std::size_t stride;
+  const std::uint32_t* row(std::uint32_t y) const {
+    return reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+  }
+};
+
+Pixels pixels_of(cairo_surface_t* canvas) {
+  return {cairo_image_surface_get_data(canvas), static_cast<std::uint32_t>(cairo_image_surface_get_width(canvas)),
+          static_cast<std::uint32_t>(cairo_image_surface_get_height(canvas)),
+          static_cast<std::size_t>(cairo_image_surface_get_stride(canvas))};
+}
+
+// Rows [from, height) as R, G, B bytes (alpha divided out and dropped) into
+// `out`, which holds 3 bytes a pixel of the whole canvas.
+void to_rgb(const Pixels& px, std::uint32_t from, std::uint8_t* out) {
+  std::uint8_t* o = out + static_cast<std::size_t>(from) * px.width * 3;
+  for (std::uint32_t y = from; y < px.height; ++y) {
+    const std::uint32_t* row = px.row(y);
+    for (std::uint32_t x = 0; x < px.width; ++x, o += 3) {
+      const std::uint32_t p = straight(row[x]);
+      o[0] = static_cast<std::uint8_t>(p >> 16);
+      o[1] = static_cast<std::uint8_t>(p >> 8);
+      o[2] = static_cast<std::uint8_t>(p);
     }
   }
+}
+
+// The colours met so far, each with its palette index: open addressing
+// over the 24-bit colour, a slot free while its key is 0.
+class PaletteIndex {
+ public:
+  // The colour's index, a new one when the colour is first met; none past
+  // 256 colours.
+  std::optional<std::uint8_t> find_or_add(std::uint32_t rgb) {
+    const std::uint32_t key = rgb | used;
+    std::uint32_t slot = (rgb * 0x9E3779B1U) >> (32 - bits);
+    while (keys_[slot] != 0) {
+      if (keys_[slot] == key) return values_[slot];
+      slot = (slot + 1) & (slots - 1);
+    }
+    if (colours.size() == 256) return std::nullopt;
+    keys_[slot] = key;
+    values_[slot] = static_cast<std::uint8_t>(colours.size());
+    colours.push_back({static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                       static_cast<std::uint8_t>(rgb)});
+    return values_[slot];
+  }
+
+  std::vector<platform::png::PaletteColour> colours;  // in the order first met
+
+ private:
+  static constexpr std::uint32_t used = 1U << 24;
+  static constexpr int bits = 10;  // four slots a colour: short probes
+  static constexpr std::uint32_t slots = 1U << bits;
+  std::array<std::uint32_t, slots> keys_{};
+  std::array<std::uint8_t, slots> values_{};
+};
+
+// Whether the two pixels from `at` are both `pair` (one pixel twice).
+bool two_are(const std::uint32_t* at, std::uint64_t pair) {
+  std::uint64_t v;
+  std::memcpy(&v, at, sizeof v);
+  return v == pair;
+}
+
+// The palette index of every pixel into `out` (width bytes a row), or the
+// first row holding a colour past 256.
+std::optional<std::uint32_t> to_indices(const Pixels& px, PaletteIndex& index, std::uint8_t* out) {
+  // Locals only in the loop: stores through a byte pointer may alias any
+  // field, which would reload them at every pixel.
+  const std::uint32_t width = px.width, height = px.height;
+  std::uint32_t last = px.row(0)[0];
+  std::uint8_t last_index = *index.find_or_add(straight(last) & 0xFFFFFF);  // the first colour always fits
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const std::uint32_t* row = px.row(y);
+    std::uint8_t* o = out + static_cast<std::size_t>(y) * width;
+    std::uint32_t x = 0;
+    while (x < width) {
+      const std::uint32_t p = row[x];
+      if (p != last) {
+        const auto i = index.find_or_add((p >> 24 == 255 ? p : straight(p)) & 0xFFFFFF);
+        if (!i) return y;
+        last = p, last_index = *i;
+      }
+      o[x++] = last_index;
+      // The rest of a run of one colour, four pixels at a time.
+      const std::uint64_t pair = std::uint64_t{last} << 32 | last;
+      const std::uint32_t quad = last_index * 0x01010101U;
+      while (x + 4 <= width && two_are(row + x, pair) && two_are(row + x + 2, pair)) {
+        std::memcpy(o + x, &quad, 4);
+        x += 4;
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::expected<Png, RenderPngError> encode(cairo_surface_t* canvas) {
-  // Every finished pixel is opaque, so the file holds no alpha channel.
-  std::vector<std::uint8_t> rgb;
-  unpremultiply<false>(canvas, rgb);
-  auto file = platform::png::encode_rgb(rgb, static_cast<std::uint32_t>(cairo_image_surface_get_width(canvas)),
-                                        static_cast<std::uint32_t>(cairo_image_surface_get_height(canvas)));
+  // Every finished pixel is opaque, so the file holds no alpha channel. A
+  // page of at most 256 colours (text in one or two inks on a plain ground)
+  // goes out as a palette image, a third of the bytes to compress; the
+  // first colour past that falls back to RGB from the row it was met in.
+  const Pixels px = pixels_of(canvas);
+  const std::size_t count = static_cast<std::size_t>(px.width) * px.height;
+  auto index = std::make_unique<PaletteIndex>();
+  std::vector<std::uint8_t> indices(count);
+  const std::optional<std::uint32_t> overflow_row = to_indices(px, *index, indices.data());
+  std::expected<std::vector<std::uint8_t>, std::string> file;
+  if (!overflow_row) {
+    file = platform::png::encode_indexed(indices, px.width, px.height, index->colours);
+  } else {
+    std::vector<std::uint8_t> rgb(count * 3);
+    // The rows before the overflow are already indexed.
+    const std::size_t done = static_cast<std::size_t>(*overflow_row) * px.width;
+    for (std::size_t i = 0; i < done; ++i) std::memcpy(&rgb[i * 3], index->colours[indices[i]].data(), 3);
+    indices = {};
+    to_rgb(px, *overflow_row, rgb.data());
+    file = platform::png::encode_rgb(rgb, px.width, px.height);
+  }
   if (!file) return std::unexpected(RenderPngError{EncodeFailed{std::move(file.error())}});
   return std::move(*file);
 }
 
 RawPage raw_pixels(cairo_surface_t* canvas) {
+  const Pixels px = pixels_of(canvas);
   RawPage page;
-  page.width = static_cast<std::uint32_t>(cairo_image_surface_get_width(canvas));
-  page.height = static_cast<std::uint32_t>(cairo_image_surface_get_height(canvas));
-  unpremultiply<true>(canvas, page.rgba);
+  page.width = px.width;
+  page.height = px.height;
+  page.rgba.resize(static_cast<std::size_t>(px.width) * px.height * 4);
+  std::uint8_t* o = page.rgba.data();
+  for (std::uint32_t y = 0; y < px.height; ++y) {
+    const std::uint32_t* row = px.row(y);
+    for (std::uint32_t x = 0; x < px.width; ++x, o += 4) {
+      const std::uint32_t p = straight(row[x]);
+      o[0] = static_cast<std::uint8_t>(p >> 16);
+      o[1] = static_cast<std::uint8_t>(p >> 8);
+      o[2] = static_cast<std::uint8_t>(p);
+      o[3] = static_cast<std::uint8_t>(p >> 24);
+    }
+  }
   return page;
 }
 

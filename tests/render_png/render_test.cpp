@@ -114,6 +114,46 @@ TEST(RenderPng, AnA4PageAtScaleTwoIsOpaqueWhiteAndItsPngReadsBackTheSame) {
   EXPECT_EQ(render_png(doc, test_fonts(), no_assets(), 2), pngs);  // same pixels, same bytes
 }
 
+// The file is a palette image up to 256 colours and RGB past them; either
+// way it decodes to exactly the canvas's pixels, the colour met past the
+// palette's end included (here on a row well down the page).
+TEST(RenderPng, APngDecodesToTheCanvasPixelsWhateverTheColourCount) {
+  const auto squares = [](int n) {
+    std::vector<lt::LayoutItem> items;
+    for (int i = 0; i < n; ++i) {
+      items.push_back(lt::RectShape{.x = (i % 16) * 10.0, .y = (i / 16) * 10.0, .w = 10, .h = 10,
+                                    .fill = lt::Color{static_cast<float>(i % 16) * 17 / 255,
+                                                      static_cast<float>(i / 16) * 17 / 255, 0.25F}});
+    }
+    return document({std::move(items)}, 200, 200);
+  };
+  const image::AssetStore assets = pdf::testing::test_assets();
+  struct Case {
+    lt::LayoutDocument doc;
+    double scale;
+    std::size_t page;
+    int colour_type;  // 3 palette, 2 RGB
+  };
+  const Case cases[] = {
+      {squares(255), 1, 0, 3},  // with the white ground, 256 colours
+      {squares(256), 1, 0, 2},
+      {pdf::testing::rich_document(), 2, 0, 2},  // images, gradients, translucent items
+      {pdf::testing::rich_document(), 1.5, 1, 3},  // text alone
+  };
+  for (const Case& c : cases) {
+    const auto png = render_png_page(c.doc, test_fonts(), assets, c.scale, c.page);
+    ASSERT_TRUE(png.has_value()) << png.error().message();
+    ASSERT_GT(png->size(), 25u);
+    EXPECT_EQ((*png)[25], c.colour_type);
+    const auto decoded = image::decode_raster(image::RasterFormat::png, *png);
+    ASSERT_TRUE(decoded.has_value()) << decoded.error().message;
+    const auto raw = render_raw_page(c.doc, test_fonts(), assets, c.scale, c.page);
+    ASSERT_TRUE(raw.has_value());
+    EXPECT_EQ(decoded->width, raw->width);
+    EXPECT_EQ(decoded->rgba, raw->rgba) << "page " << c.page << " at scale " << c.scale;
+  }
+}
+
 TEST(RenderPng, RectsLinesAndBordersWhereTheyArePlaced) {
   const RawPage page = raw_one({
       lt::RectShape{.x = 50, .y = 50, .w = 100, .h = 100, .fill = lt::Color{1, 0, 0}},

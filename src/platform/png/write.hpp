@@ -1,6 +1,7 @@
 // Writing PNG files into memory through libpng.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <span>
@@ -15,5 +16,15 @@ namespace vornask::platform::png {
 // keep them small at little cost.
 std::expected<std::vector<std::uint8_t>, std::string> encode_rgb(std::span<const std::uint8_t> rgb, std::uint32_t width,
                                                                  std::uint32_t height);
+
+using PaletteColour = std::array<std::uint8_t, 3>;
+
+// An opaque image of at most 256 colours as an 8-bit palette PNG: one
+// index byte a pixel (rows from the top), each below the palette's size,
+// into `palette`, whose entries go out in the order given. A third of the RGB bytes to compress, and runs of
+// one index are what zlib's run-length strategy finds fastest.
+std::expected<std::vector<std::uint8_t>, std::string> encode_indexed(std::span<const std::uint8_t> indices,
+                                                                     std::uint32_t width, std::uint32_t height,
+                                                                     std::span<const PaletteColour> palette);
 
 }  // namespace vornask::platform::png
