@@ -128,11 +128,10 @@ Pixels pixels_of(cairo_surface_t* canvas) {
           static_cast<std::size_t>(cairo_image_surface_get_stride(canvas))};
 }
 
-// Rows [from, height) as R, G, B bytes (alpha divided out and dropped) into
-// `out`, which holds 3 bytes a pixel of the whole canvas.
-void to_rgb(const Pixels& px, std::uint32_t from, std::uint8_t* out) {
-  std::uint8_t* o = out + static_cast<std::size_t>(from) * px.width * 3;
-  for (std::uint32_t y = from; y < px.height; ++y) {
+// Every pixel as R, G, B bytes (alpha divided out and dropped) into `out`.
+void to_rgb(const Pixels& px, std::uint8_t* out) {
+  std::uint8_t* o = out;
+  for (std::uint32_t y = 0; y < px.height; ++y) {
     const std::uint32_t* row = px.row(y);
     for (std::uint32_t x = 0; x < px.width; ++x, o += 3) {
       const std::uint32_t p = straight(row[x]);
@@ -181,9 +180,9 @@ bool two_are(const std::uint32_t* at, std::uint64_t pair) {
   return v == pair;
 }
 
-// The palette index of every pixel into `out` (width bytes a row), or the
-// first row holding a colour past 256.
-std::optional<std::uint32_t> to_indices(const Pixels& px, PaletteIndex& index, std::uint8_t* out) {
+// The palette index of every pixel into `out` (width bytes a row); false
+// at the first colour past 256.
+bool to_indices(const Pixels& px, PaletteIndex& index, std::uint8_t* out) {
   // Locals only in the loop: stores through a byte pointer may alias any
   // field, which would reload them at every pixel.
   const std::uint32_t width = px.width, height = px.height;
@@ -197,7 +196,7 @@ std::optional<std::uint32_t> to_indices(const Pixels& px, PaletteIndex& index, s
       const std::uint32_t p = row[x];
       if (p != last) {
         const auto i = index.find_or_add((p >> 24 == 255 ? p : straight(p)) & 0xFFFFFF);
-        if (!i) return y;
+        if (!i) return false;
         last = p, last_index = *i;
       }
       o[x++] = last_index;
@@ -210,7 +209,7 @@ std::optional<std::uint32_t> to_indices(const Pixels& px, PaletteIndex& index, s
       }
     }
   }
-  return std::nullopt;
+  return true;
 }
 
 }  // namespace
@@ -219,22 +218,20 @@ std::expected<Png, RenderPngError> encode(cairo_surface_t* canvas) {
   // Every finished pixel is opaque, so the file holds no alpha channel. A
   // page of at most 256 colours (text in one or two inks on a plain ground)
   // goes out as a palette image, a third of the bytes to compress; the
-  // first colour past that falls back to RGB from the row it was met in.
+  // first colour past that turns the whole page to RGB.
   const Pixels px = pixels_of(canvas);
   const std::size_t count = static_cast<std::size_t>(px.width) * px.height;
   auto index = std::make_unique<PaletteIndex>();
   std::vector<std::uint8_t> indices(count);
-  const std::optional<std::uint32_t> overflow_row = to_indices(px, *index, indices.data());
+  const bool fits = to_indices(px, *index, indices.data());
   std::expected<std::vector<std::uint8_t>, std::string> file;
-  if (!overflow_row) {
+  if (fits) {
     file = platform::png::encode_indexed(indices, px.width, px.height, index->colours);
   } else {
-    std::vector<std::uint8_t> rgb(count * 3);
-    // The rows before the overflow are already indexed.
-    const std::size_t done = static_cast<std::size_t>(*overflow_row) * px.width;
-    for (std::size_t i = 0; i < done; ++i) std::memcpy(&rgb[i * 3], index->colours[indices[i]].data(), 3);
+    // The indices go before the RGB bytes come, so a page never holds both.
     indices = {};
-    to_rgb(px, *overflow_row, rgb.data());
+    std::vector<std::uint8_t> rgb(count * 3);
+    to_rgb(px, rgb.data());
     file = platform::png::encode_rgb(rgb, px.width, px.height);
   }
   if (!file) return std::unexpected(RenderPngError{EncodeFailed{std::move(file.error())}});

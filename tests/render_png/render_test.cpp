@@ -115,8 +115,8 @@ TEST(RenderPng, AnA4PageAtScaleTwoIsOpaqueWhiteAndItsPngReadsBackTheSame) {
 }
 
 // The file is a palette image up to 256 colours and RGB past them; either
-// way it decodes to exactly the canvas's pixels, the colour met past the
-// palette's end included (here on a row well down the page).
+// way it decodes to exactly the canvas's pixels, also when the colour past
+// the palette's end is met on a row well down the page.
 TEST(RenderPng, APngDecodesToTheCanvasPixelsWhateverTheColourCount) {
   const auto squares = [](int n) {
     std::vector<lt::LayoutItem> items;
