@@ -194,16 +194,21 @@ void CanvasSurface::draw_glyphs(const GlyphRun& run) {
   if (blocked() || run.glyphs.empty() || run.face == nullptr) return;
   const Rgba fill = raster_rgba(run.fill.color, run.fill.opacity);
   const double x0 = run.x - run.glyphs.front().pen_x;
+  // One source for the whole run unless a bold stroke changes it between
+  // glyphs.
+  set_rgba(cr_, fill);
   for (const text::ShapedGlyph& g : run.glyphs) {
     const std::optional<Path>& outline = glyphs_.outline(*run.face, run.face_id, g.gid, run.size);
     if (!outline) continue;
     set_path(*outline, x0 + g.pen_x + g.x_offset, run.y + g.y_offset);
+    if (!run.bold) {
+      cairo_fill(cr_);
+      continue;
+    }
     set_rgba(cr_, fill);
     cairo_fill_preserve(cr_);
-    if (run.bold) {
-      set_rgba(cr_, raster_rgba(run.bold->color, run.bold->opacity));
-      stroke(0.03 * run.size, Cap::butt, Join::miter, std::nullopt);
-    }
+    set_rgba(cr_, raster_rgba(run.bold->color, run.bold->opacity));
+    stroke(0.03 * run.size, Cap::butt, Join::miter, std::nullopt);
     cairo_new_path(cr_);
   }
 }
