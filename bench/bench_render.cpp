@@ -92,16 +92,22 @@ std::string refusal(const vornask::pipeline::Failure& failure) {
   return "the request was refused";
 }
 
+// The benchmark invoice as a request record of the library.
+vornask::pipeline::Request library_request(std::size_t lines) {
+  vornask::pipeline::Request request;
+  request.template_ = vb::invoice_template();
+  request.definitions = vb::invoice_definitions();
+  request.params = vb::invoice_params(lines);
+  request.lang = "en-US";
+  request.fontDirs = {vb::source_dir() / "packs/fonts"};
+  return request;
+}
+
 // Page 1 of the same preview drawn and encoded alone: the document is laid
 // out once, outside the timed loop.
 void BM_PreviewDrawPage1(benchmark::State& state) {
   namespace p = vornask::pipeline;
-  p::Request request;
-  request.template_ = vb::invoice_template();
-  request.definitions = vb::invoice_definitions();
-  request.params = vb::invoice_params(static_cast<std::size_t>(state.range(0)));
-  request.lang = "en-US";
-  request.fontDirs = {vb::source_dir() / "packs/fonts"};
+  const p::Request request = library_request(static_cast<std::size_t>(state.range(0)));
   auto prepared = p::prepare_request(request, "preview");
   if (!prepared) {
     state.SkipWithError(refusal(prepared.error()).c_str());
@@ -125,7 +131,6 @@ void BM_PreviewDrawPage1(benchmark::State& state) {
   state.counters["png_KiB"] = static_cast<double>(bytes) / 1024;
 }
 
-
 // The render road inside the library, from a request record rather than
 // its JSON (so the request size cap does not apply): the sources, locale,
 // fonts and images, the page engine, and the PDF of what it placed. A flow
@@ -134,12 +139,7 @@ void BM_PreviewDrawPage1(benchmark::State& state) {
 // rows the engine still reads and builds beyond that page.
 void BM_RenderLibrary(benchmark::State& state) {
   namespace p = vornask::pipeline;
-  p::Request request;
-  request.template_ = vb::invoice_template();
-  request.definitions = vb::invoice_definitions();
-  request.params = vb::invoice_params(static_cast<std::size_t>(state.range(0)));
-  request.lang = "en-US";
-  request.fontDirs = {vb::source_dir() / "packs/fonts"};
+  const p::Request request = library_request(static_cast<std::size_t>(state.range(0)));
   vb::reset_peak_rss();
   std::size_t pages = 0;
   std::size_t bytes = 0;

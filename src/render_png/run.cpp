@@ -128,16 +128,20 @@ Pixels pixels_of(cairo_surface_t* canvas) {
           static_cast<std::size_t>(cairo_image_surface_get_stride(canvas))};
 }
 
-// Every pixel as R, G, B bytes (alpha divided out and dropped) into `out`.
-void to_rgb(const Pixels& px, std::uint8_t* out) {
+// Every pixel with its alpha divided out as R, G, B (and A when `alpha`)
+// bytes into `out`.
+template <bool alpha>
+void to_bytes(const Pixels& px, std::uint8_t* out) {
+  constexpr std::size_t n = alpha ? 4 : 3;
   std::uint8_t* o = out;
   for (std::uint32_t y = 0; y < px.height; ++y) {
     const std::uint32_t* row = px.row(y);
-    for (std::uint32_t x = 0; x < px.width; ++x, o += 3) {
+    for (std::uint32_t x = 0; x < px.width; ++x, o += n) {
       const std::uint32_t p = straight(row[x]);
       o[0] = static_cast<std::uint8_t>(p >> 16);
       o[1] = static_cast<std::uint8_t>(p >> 8);
       o[2] = static_cast<std::uint8_t>(p);
+      if constexpr (alpha) o[3] = static_cast<std::uint8_t>(p >> 24);
     }
   }
 }
@@ -231,7 +235,7 @@ std::expected<Png, RenderPngError> encode(cairo_surface_t* canvas) {
     // The indices go before the RGB bytes come, so a page never holds both.
     indices = {};
     std::vector<std::uint8_t> rgb(count * 3);
-    to_rgb(px, rgb.data());
+    to_bytes<false>(px, rgb.data());
     file = platform::png::encode_rgb(rgb, px.width, px.height);
   }
   if (!file) return std::unexpected(RenderPngError{EncodeFailed{std::move(file.error())}});
@@ -244,17 +248,7 @@ RawPage raw_pixels(cairo_surface_t* canvas) {
   page.width = px.width;
   page.height = px.height;
   page.rgba.resize(static_cast<std::size_t>(px.width) * px.height * 4);
-  std::uint8_t* o = page.rgba.data();
-  for (std::uint32_t y = 0; y < px.height; ++y) {
-    const std::uint32_t* row = px.row(y);
-    for (std::uint32_t x = 0; x < px.width; ++x, o += 4) {
-      const std::uint32_t p = straight(row[x]);
-      o[0] = static_cast<std::uint8_t>(p >> 16);
-      o[1] = static_cast<std::uint8_t>(p >> 8);
-      o[2] = static_cast<std::uint8_t>(p);
-      o[3] = static_cast<std::uint8_t>(p >> 24);
-    }
-  }
+  to_bytes<true>(px, page.rgba.data());
   return page;
 }
 
