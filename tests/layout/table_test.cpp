@@ -35,8 +35,9 @@ struct TestFlow {
     cursor += atom.height;
     fresh = false;
   }
-  bool break_page(Diagnostics&) {
+  bool break_page(Diagnostics& out) {
     if (pages.size() >= max_pages) {
+      if (!truncated) out.push(diagnostics::Diagnostic::new_(diagnostics::DiagnosticCode::page_overflow).arg("max", 2));
       truncated = true;
       return false;
     }
@@ -579,6 +580,122 @@ TEST(TableCells, ItemCellsReadTheirRowAndRefuseNestedTables) {
   EXPECT_EQ(texts(laid.diagnostics),
             std::vector<std::string>(1, "table_in_cell: tables inside a repeat or table cell are not supported yet; "
                                          "item skipped (at sections.body.items[0].columns[0].cell.items[1])"));
+}
+
+// The text blocks among the items, in paint order.
+std::vector<TextBlock> text_blocks(std::span<const LayoutItem> items) {
+  std::vector<TextBlock> out;
+  for (const LayoutItem& it : items) {
+    if (const auto* t = std::get_if<TextBlock>(&it.v)) out.push_back(*t);
+  }
+  return out;
+}
+
+TEST(TableCells, TextCellsAreSetFromTheLinesTheirRowWasMeasuredWith) {
+  // Each cell's block equals the block its text gives when broken again in
+  // the same style and box.
+  using style::HangingPunctuation, style::LineBreak, style::TextAlign, style::TextSpacingTrim;
+  const struct {
+    std::string text;
+    double width;
+    TextAlign align = TextAlign::left;
+    double spacing = 0;
+    HangingPunctuation hanging = HangingPunctuation::none;
+    LineBreak mode = LineBreak::normal;
+    TextSpacingTrim trim = TextSpacingTrim::space_all;
+    double size = 0;  // 0: the base style's
+  } cases[] = {
+      {"A long description that wraps over several lines of its cell", 90, TextAlign::right},
+      {"Spaced letters break sooner than the others", 80, TextAlign::left, 2.5},
+      {"本日は晴天なり、明日も晴天なり。", 50, TextAlign::center, 0, HangingPunctuation::allow_end, LineBreak::strict},
+      {"first line\nsecond, then a longer third one", 70, TextAlign::left, 0, HangingPunctuation::none,
+       LineBreak::anywhere, TextSpacingTrim::trim_start, 13},
+      // An unusable spacing counts as none in the measure and the block alike.
+      {"Unusable spacing", 60, TextAlign::left, 5000},
+  };
+  for (const auto& c : cases) {
+    Table t{std::string(two_columns)};
+    ComputedStyle cell_style = t.f.ctx.style;
+    cell_style.text_align = c.align;
+    cell_style.letter_spacing = c.spacing;
+    cell_style.hanging_punctuation = c.hanging;
+    cell_style.line_break = c.mode;
+    cell_style.text_spacing_trim = c.trim;
+    if (c.size > 0) cell_style.font_size = c.size;
+    const table::TableGeom geom{.widths = {c.width}, .x = 25};
+    std::vector<table::Cell> cells{{.style = cell_style, .content = table::TextCell{c.text}, .width = c.width}};
+    const Atom row = table::row_atom(t.f.ctx, geom, std::nullopt, std::move(cells), t.f.ctx.style, false);
+    const BlockOut again = t.f.ctx.text_block(c.text, cell_style, 25, c.width, row.height, Edges{4, 4, 4, 4},
+                                              std::nullopt);
+    const auto drawn = text_blocks(row.items), expected = text_blocks(again.items);
+    ASSERT_EQ(drawn.size(), 1u) << c.text;
+    EXPECT_EQ(drawn, expected) << c.text;
+    EXPECT_GT(drawn[0].lines.size(), 1u) << c.text;
+    EXPECT_GT(row.height, table::default_min_row_height) << c.text;
+  }
+}
+
+TEST(TableRows, ARowOnlyCheckedRaisesWhatALaidOutOneDoesWithoutItsLines) {
+  const std::string params = R"({"rows": [{"a": "snow ☃ falls on the long and winding road", "c": "x"}]})";
+  const std::string columns =
+      "columns: [{data: {key: a}, style: {letterSpacing: 5000, opacity: 2}}, {data: {key: b}}, "
+      "{data: {key: c}, style: {backgroundColor: nope}}]";
+  const struct {
+    std::string keys;
+    bool lines_when_checked;
+  } cases[] = {
+      {columns + ", row: {style: {backgroundColor: '#12'}}", false},
+      // A fixed height may overflow: the text is broken to tell.
+      {columns + ", row: {height: 10, style: {backgroundColor: '#12'}}", true},
+  };
+  for (const auto& c : cases) {
+    Table t(c.keys, params);
+    const auto rows = table::table_rows(t.f.ctx, t.item());
+    ASSERT_TRUE(rows);
+    const std::vector<double> widths{60, 60, 60};
+    table::RowBuilder built(t.f.ctx, t.item(), Region{.x = 25, .width = 180}, *rows, widths);
+    const std::size_t before = t.f.ctx.diagnostics.items.size();
+    const Atom placed = built.row(0);
+    const std::size_t between = t.f.ctx.diagnostics.items.size();
+    const Atom checked = built.row(0, table::RowUse::checked);
+    std::vector<std::string> all = texts(t.f.ctx.diagnostics);
+    const std::vector<std::string> from_placed(all.begin() + static_cast<std::ptrdiff_t>(before),
+                                               all.begin() + static_cast<std::ptrdiff_t>(between));
+    const std::vector<std::string> from_checked(all.begin() + static_cast<std::ptrdiff_t>(between), all.end());
+    EXPECT_GE(from_placed.size(), 5u) << c.keys;
+    EXPECT_EQ(from_checked, from_placed) << c.keys;
+    const auto lines = [](const Atom& a) {
+      std::size_t n = 0;
+      for (const TextBlock& b : text_blocks(a.items)) n += b.lines.size();
+      return n;
+    };
+    EXPECT_GT(lines(placed), 0u) << c.keys;
+    EXPECT_EQ(lines(checked) > 0, c.lines_when_checked) << c.keys;
+  }
+}
+
+TEST(TablePagination, RowsPastThePageCapAreCheckedNotBuilt) {
+  // 24 rows fit a page: two pages hold 48 of the 200; the 49th was built and
+  // found no page. The others are checked, so the key missing from the last
+  // row is still reported, before what the placing raised.
+  std::string params = rows_json(199);
+  params.replace(params.size() - 2, 2, R"(, {"a": "last"}]})");
+  for (const bool keep : {false, true}) {
+    Table t(std::string(two_columns) + (keep ? ", keepTogether: true" : ""), params);
+    TestFlow flow;
+    flow.max_pages = 2;
+    flow.fresh = !keep;
+    const table::FlowRows counts =
+        table::place_in_flow(t.f.ctx, t.item(), Region{.height = 600, .x = 25, .width = 400}, flow);
+    t.leave();
+    EXPECT_EQ(flow.pages.size(), 2u);
+    EXPECT_EQ(counts.placed, 48u);
+    EXPECT_EQ(counts.built, keep ? 200u : 49u);
+    EXPECT_EQ(texts(t.f.ctx.diagnostics),
+              (std::vector<std::string>{
+                  "missing_data: params do not contain rows element `b` (at sections.body.items[0].columns[1])",
+                  "page_overflow: layout exceeded 2 pages; output truncated (at sections.body.items[0])"}));
+  }
 }
 
 TEST(TablePagination, ThroughTheLayoutEntry) {

@@ -35,6 +35,7 @@
 #include "model/template.hpp"
 #include "parse/catalog/catalog.hpp"
 #include "parse/params.hpp"
+#include "text/linebreak.hpp"
 #include "text/store.hpp"
 
 namespace vornask::layout {
@@ -217,8 +218,12 @@ struct Ctx {
   // --- text and character grids (text/, grid/) ---
 
   std::optional<Atom> text_atom(const model::TextItem& item, const Region& region);
+  // `measured`: the lines of `text` already broken in this style for the
+  // box's content width (a table cell keeps those of its measure), set as
+  // they are instead of breaking the text again.
   BlockOut text_block(std::string_view text, const ComputedStyle& s, double x, double width,
-                      std::optional<double> height, const Edges& padding, std::optional<std::string> link);
+                      std::optional<double> height, const Edges& padding, std::optional<std::string> link,
+                      const std::vector<vornask::text::WrappedLine>* measured = nullptr);
   BlockOut vertical_text_block(std::string_view text, const ComputedStyle& s, double x, double width,
                                double column_length, const Edges& padding);
   std::optional<std::string> resolve_content(std::string_view text, const model::Binding* data,

@@ -2,6 +2,7 @@
 // bounded table: every row stacked into one atom of fixed height.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "layout/engine/place.hpp"
 #include "layout/table/place.hpp"
@@ -106,26 +107,28 @@ RowGeom row_geom(Ctx& ctx, const model::TableItem& item, const Region& region) {
   return g;
 }
 
-BuiltRows build_rows(Ctx& ctx, const model::TableItem& item, const Region& columns, Rows rows,
-                     std::span<const double> widths) {
-  TableGeom geom{.row = row_geom(ctx, item, columns),
-                 .grid = ctx.grid_border(item),
-                 .widths = {widths.begin(), widths.end()},
-                 .x = columns.x,
-                 .valign = table_style::authored(ctx.input.template_.styles, item.style_names, *item.style,
-                                                 &style::Style::vertical_align)};
-  BuiltRows out{.grid = geom.grid};
-  for (const double w : widths) out.width += w;
-
-  ComputedStyle base = ctx.resolve_style(item.style_names, *item.style);
-  std::swap(ctx.style, base);
-  out.group = header_group_atom(ctx, item, geom);
-  out.header = table_header_atom(ctx, item, geom);
-  out.data.reserve(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) out.data.push_back(table_row_atom(ctx, item, geom, rows[i], i));
-  std::swap(ctx.style, base);
-  return out;
+RowBuilder::RowBuilder(Ctx& ctx, const model::TableItem& item, const Region& columns, Rows rows,
+                       std::span<const double> widths)
+    : ctx_(ctx),
+      item_(item),
+      rows_(rows),
+      geom_{.row = row_geom(ctx, item, columns),
+            .grid = ctx.grid_border(item),
+            .widths = {widths.begin(), widths.end()},
+            .x = columns.x,
+            .valign = table_style::authored(ctx.input.template_.styles, item.style_names, *item.style,
+                                            &style::Style::vertical_align)},
+      base_(ctx.resolve_style(item.style_names, *item.style)) {
+  grid = geom_.grid;
+  for (const double w : widths) width += w;
+  std::swap(ctx_.style, base_);
+  group = header_group_atom(ctx_, item_, geom_);
+  header = table_header_atom(ctx_, item_, geom_);
 }
+
+RowBuilder::~RowBuilder() { std::swap(ctx_.style, base_); }
+
+Atom RowBuilder::row(std::size_t i, RowUse use) { return table_row_atom(ctx_, item_, geom_, rows_[i], i, use); }
 
 Region flow_column_region(Ctx& ctx, const model::TableItem& item, const Region& flow_region) {
   if (!item.box) return flow_region;
@@ -156,19 +159,25 @@ std::optional<Atom> Ctx::guarded_table_atom(const model::TableItem& item, const 
   const auto rows = table::table_rows(*this, item);
   if (!rows) return std::nullopt;
   const auto widths = table::final_widths(table::column_widths(*this, item.columns, columns), columns.width);
-  table::BuiltRows built = table::build_rows(*this, item, columns, *rows, widths);
-
   Atom atom{.geometry = box};
   double y = 0;
-  const auto stack = [&](Atom& row) {
-    for (LayoutItem& it : translate(row.items, y)) atom.items.push_back(std::move(it));
+  const auto stack = [&](Atom&& row) {
+    move_items(row.items, 0, y);
+    std::ranges::move(row.items, std::back_inserter(atom.items));
     for (const PlacedBox& b : row.boxes) atom.boxes.push_back(b.shifted(y));
     y += row.height;
   };
-  if (built.group) stack(*built.group);
-  if (built.header) stack(*built.header);
-  for (Atom& row : built.data) stack(row);
-  if (built.grid.frame) push_frame(atom.items, *built.grid.frame, {columns.x, 0, built.width, y});
+  GridBorder grid;
+  double table_width = 0;
+  {
+    table::RowBuilder built(*this, item, columns, *rows, widths);
+    if (built.group) stack(std::move(*built.group));
+    if (built.header) stack(std::move(*built.header));
+    for (std::size_t i = 0; i < built.size(); ++i) stack(built.row(i));
+    grid = built.grid;
+    table_width = built.width;
+  }
+  if (grid.frame) push_frame(atom.items, *grid.frame, {columns.x, 0, table_width, y});
 
   const double height =
       box.h.value_or(std::max(std::min(y + box.padding.top + box.padding.bottom, box.max_h), box.min_h));

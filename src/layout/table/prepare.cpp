@@ -104,7 +104,7 @@ ComputedStyle without_box(ComputedStyle s, bool hidden) {
 namespace table {
 
 Atom table_row_atom(Ctx& ctx, const model::TableItem& item, const TableGeom& geom, const parse::Value& row,
-                    std::size_t index) {
+                    std::size_t index, RowUse use) {
   const model::RowSpec& spec = item.row;
   ComputedStyle row_style = ctx.resolve_style(spec.style_names, *spec.style);
   std::optional<VAlign> row_valign = authored_valign(ctx, spec.style_names, *spec.style);
@@ -137,7 +137,7 @@ Atom table_row_atom(Ctx& ctx, const model::TableItem& item, const TableGeom& geo
   }
   std::swap(ctx.style, base);
   if (item.merge_empty_cells.value_or(false)) cells = merge_empty(std::move(cells));
-  return row_atom(ctx, geom, geom.row.row_height, std::move(cells), row_style, false);
+  return row_atom(ctx, geom, geom.row.row_height, std::move(cells), row_style, false, use);
 }
 
 std::optional<Atom> table_header_atom(Ctx& ctx, const model::TableItem& item, const TableGeom& geom) {

@@ -24,8 +24,16 @@ constexpr double fit_tolerance = 0.01;
 
 bool is_vertical(const ComputedStyle& s) { return s.writing_mode == style::WritingMode::vertical_rl; }
 
-// The height a text cell needs, padding included.
-double text_cell_height(Ctx& ctx, const ComputedStyle& s, std::string_view text, double width, double pad) {
+// What a text cell needs: its height, padding included, and (horizontal
+// text) the lines it was measured with, which its layout then sets as they
+// are. Without `wrap` only the checks are made and the text counts as empty.
+struct TextMeasure {
+  double height = 0;
+  std::optional<std::vector<vornask::text::WrappedLine>> lines{};
+};
+
+TextMeasure text_cell_height(Ctx& ctx, const ComputedStyle& s, std::string_view text, double width, double pad,
+                             bool wrap) {
   const ResolvedChain chain = ctx.resolved_chain(s);
   const double size = ctx.sane_font_size(s.font_size);
   double spacing = s.letter_spacing;
@@ -37,7 +45,10 @@ double text_cell_height(Ctx& ctx, const ComputedStyle& s, std::string_view text,
   }
   const style::TextOrientation orientation = s.text_orientation.value_or(style::TextOrientation::mixed);
   double text_height = 0;
-  if (is_vertical(s)) {
+  TextMeasure out;
+  if (!wrap) {
+    out.lines.emplace();
+  } else if (is_vertical(s)) {
     const vornask::text::ShapeOptions options{.letter_spacing = spacing};
     std::size_t begin = 0;
     while (begin <= text.size()) {
@@ -53,12 +64,29 @@ double text_cell_height(Ctx& ctx, const ComputedStyle& s, std::string_view text,
     const vornask::text::WrapOptions options{
         .mode = s.line_break.value_or(style::LineBreak::normal),
         .trim = s.text_spacing_trim.value_or(style::TextSpacingTrim::space_all)};
-    const auto lines = vornask::text::wrap_spans_hung(
+    out.lines = vornask::text::wrap_spans_hung(
         std::span(&span, 1), std::max(0.0, width - 2 * pad),
         s.hanging_punctuation.value_or(style::HangingPunctuation::none), options);
-    text_height = static_cast<double>(lines.size()) * size * factor;
+    text_height = static_cast<double>(out.lines->size()) * size * factor;
   }
-  return text_height + 2 * pad;
+  out.height = text_height + 2 * pad;
+  return out;
+}
+
+bool percent_radius(const ComputedStyle& s) {
+  return s.border_radius && s.border_radius->form == geometry::Length::Form::Percent;
+}
+
+// A row checked without its text being broken raises what a laid-out one
+// would: only horizontal texts whose row height is measured (their boxes
+// then always hold their lines), and no box whose corners take a share of
+// that height.
+bool checks_without_text(std::optional<double> height, std::span<const table::Cell> cells,
+                         const ComputedStyle& row_style) {
+  if (height || percent_radius(row_style)) return false;
+  return std::ranges::all_of(cells, [](const table::Cell& c) {
+    return std::holds_alternative<table::TextCell>(c.content) && !is_vertical(c.style) && !percent_radius(c.style);
+  });
 }
 
 // An image centred in the cell's inner box by its fit.
@@ -157,10 +185,12 @@ std::vector<Cell> merge_empty(std::vector<Cell> cells) {
 }
 
 Atom row_atom(Ctx& ctx, const TableGeom& geom, std::optional<double> height, std::vector<Cell> cells,
-              const ComputedStyle& row_style, bool hidden) {
+              const ComputedStyle& row_style, bool hidden, RowUse use) {
   const double pad = geom.row.cell_padding;
   double total = 0;
   for (const Cell& c : cells) total += c.width;
+  const bool wrap = use == RowUse::placed || !checks_without_text(height, cells, row_style);
+  std::vector<std::optional<std::vector<vornask::text::WrappedLine>>> measured(cells.size());
 
   double h = 0;
   if (height) {
@@ -168,7 +198,8 @@ Atom row_atom(Ctx& ctx, const TableGeom& geom, std::optional<double> height, std
   } else {
     h = geom.row.min_height;
     double x = geom.x;
-    for (const Cell& c : cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const Cell& c = cells[i];
       const double cell_x = std::exchange(x, x + c.width);
       const auto* text = std::get_if<TextCell>(&c.content);
       const auto* items = std::get_if<ItemsCell>(&c.content);
@@ -176,7 +207,9 @@ Atom row_atom(Ctx& ctx, const TableGeom& geom, std::optional<double> height, std
       const auto segment = c.path.segment();
       const std::size_t mark = segment ? ctx.enter_item(*segment) : 0;
       if (text != nullptr) {
-        h = std::max(h, text_cell_height(ctx, c.style, text->text, c.width, pad));
+        TextMeasure m = text_cell_height(ctx, c.style, text->text, c.width, pad, wrap);
+        h = std::max(h, m.height);
+        measured[i] = std::move(m.lines);
       } else {
         // A trial: what it raises is raised again when the cell is placed.
         const MeasureMark trial = ctx.begin_measure();
@@ -194,7 +227,8 @@ Atom row_atom(Ctx& ctx, const TableGeom& geom, std::optional<double> height, std
   std::vector<double> drawn_widths;
   drawn_widths.reserve(cells.size());
   double x = geom.x;
-  for (Cell& c : cells) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    Cell& c = cells[i];
     const auto segment = c.path.segment();
     const std::size_t mark = segment ? ctx.enter_item(*segment) : 0;
     if (const auto* text = std::get_if<TextCell>(&c.content)) {
@@ -204,7 +238,8 @@ Atom row_atom(Ctx& ctx, const TableGeom& geom, std::optional<double> height, std
         top.vertical_align = style::VerticalAlign::top;
         block = ctx.vertical_text_block(text->text, top, x, c.width, h, padding);
       } else {
-        block = ctx.text_block(text->text, c.style, x, c.width, h, padding, std::nullopt);
+        block = ctx.text_block(text->text, c.style, x, c.width, h, padding, std::nullopt,
+                               measured[i] ? &*measured[i] : nullptr);
       }
       for (LayoutItem& it : block.items) atom.items.push_back(std::move(it));
     } else if (const auto* image = std::get_if<ImageCell>(&c.content)) {

@@ -85,27 +85,48 @@ std::vector<double> final_widths(std::span<const std::optional<double>> declared
 
 RowGeom row_geom(Ctx& ctx, const model::TableItem& item, const Region& region);
 
-// Every row of the table as an atom without geometry: x on the page, y
-// from the row's top.
-struct BuiltRows {
+// What a data row is built for: to be placed, or only for the diagnostics
+// it raises (a row the table can no longer place), its geometry dropped, so
+// its text need not be broken into lines where that changes none of them.
+enum class RowUse : std::uint8_t { placed, checked };
+
+// The rows of a table as atoms without geometry (x on the page, y from the
+// row's top): the geometry over the column region and the header rows when
+// it is made, then each data row when asked for, so a table need hold no
+// more rows than it places at once. Rows are built under the table's own
+// style, which replaces the base style for the builder's life.
+class RowBuilder {
+ public:
+  RowBuilder(Ctx& ctx, const model::TableItem& item, const Region& columns, Rows rows,
+             std::span<const double> widths);
+  ~RowBuilder();
+  RowBuilder(const RowBuilder&) = delete;
+  RowBuilder& operator=(const RowBuilder&) = delete;
+
+  std::size_t size() const { return rows_.size(); }
+  // Data row i (in array order, each built once).
+  Atom row(std::size_t i, RowUse use = RowUse::placed);
+
   std::optional<Atom> group{}, header{};
-  std::vector<Atom> data{};
   GridBorder grid{};
   double width = 0;  // the sum of the column widths
+
+ private:
+  Ctx& ctx_;
+  const model::TableItem& item_;
+  Rows rows_;
+  TableGeom geom_;
+  ComputedStyle base_;  // the context's base style, restored at the end
 };
-// The geometry over the column region, then the rows, built under the
-// table's own style (the base style is restored after).
-BuiltRows build_rows(Ctx& ctx, const model::TableItem& item, const Region& columns, Rows rows,
-                     std::span<const double> widths);
 
 // The row builders.
 Atom table_row_atom(Ctx& ctx, const model::TableItem& item, const TableGeom& geom, const parse::Value& row,
-                    std::size_t index);
+                    std::size_t index, RowUse use = RowUse::placed);
 std::optional<Atom> table_header_atom(Ctx& ctx, const model::TableItem& item, const TableGeom& geom);
 std::optional<Atom> header_group_atom(Ctx& ctx, const model::TableItem& item, const TableGeom& geom);
 // Measures (unless `height` is given), paints and lays out one row.
 Atom row_atom(Ctx& ctx, const TableGeom& geom, std::optional<double> height, std::vector<Cell> cells,
-              const ComputedStyle& row_style, bool hidden);
+              const ComputedStyle& row_style, bool hidden, RowUse use = RowUse::placed);
 
 // Empty text cells after a non-empty cell widen it instead of standing alone.
 std::vector<Cell> merge_empty(std::vector<Cell> cells);

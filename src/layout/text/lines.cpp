@@ -69,21 +69,28 @@ std::span<const RunStyle> runs_of(const Para& p) {
   return p.rich ? std::span<const RunStyle>(p.spans) : std::span(&p.block, 1);
 }
 
-std::vector<vornask::text::WrappedLine> break_para(const Para& p, double scale, double length,
-                                                   std::vector<std::uint32_t>& starts) {
+void span_starts(const Para& p, std::vector<std::uint32_t>& starts) {
   const std::span<const RunStyle> runs = runs_of(p);
-  std::vector<vornask::text::WrapSpan> spans;
-  spans.reserve(runs.size());
   starts.clear();
   starts.reserve(runs.size() + 1);
   std::uint32_t joined = 0;
   for (const RunStyle& r : runs) {
     starts.push_back(joined);
     joined += static_cast<std::uint32_t>(r.text.size());
+  }
+  starts.push_back(joined);
+}
+
+std::vector<vornask::text::WrappedLine> break_para(const Para& p, double scale, double length,
+                                                   std::vector<std::uint32_t>& starts) {
+  const std::span<const RunStyle> runs = runs_of(p);
+  std::vector<vornask::text::WrapSpan> spans;
+  spans.reserve(runs.size());
+  span_starts(p, starts);
+  for (const RunStyle& r : runs) {
     spans.push_back({r.text, r.chain.chain(), r.size * scale, r.letter_spacing * scale,
                      p.vertical ? r.combine : std::nullopt});
   }
-  starts.push_back(joined);
   const vornask::text::WrapOptions options{p.mode, p.trim, p.vertical, p.orientation};
   return vornask::text::wrap_spans_hung(spans, length, p.hanging, options);
 }
@@ -143,7 +150,13 @@ Setting set_lines(const Para& p, double scale, double x0, double width) {
   s.block.baseline = s.baseline;
 
   const std::span<const RunStyle> runs = runs_of(p);
-  const auto wrapped = break_para(p, scale, width, s.starts);
+  std::vector<vornask::text::WrappedLine> broken;
+  if (p.measured != nullptr && scale == 1) {
+    span_starts(p, s.starts);
+  } else {
+    broken = break_para(p, scale, width, s.starts);
+  }
+  const auto& wrapped = p.measured != nullptr && scale == 1 ? *p.measured : broken;
 
   // Run decorations depend on the span only.
   std::vector<std::vector<DecorationSpec>> run_decos;

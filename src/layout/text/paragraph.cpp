@@ -214,9 +214,11 @@ BlockOut block_out(const Ctx& ctx, Laid laid, const Frame& frame) {
 namespace vornask::layout {
 
 BlockOut Ctx::text_block(std::string_view text, const ComputedStyle& s, double x, double width,
-                         std::optional<double> height, const Edges& padding, std::optional<std::string> link) {
+                         std::optional<double> height, const Edges& padding, std::optional<std::string> link,
+                         const std::vector<vornask::text::WrappedLine>* measured) {
   typeset::Para para = typeset::para_of(*this, s, std::string(text));
   para.vertical = false;
+  para.measured = measured;
   para.block.link = std::move(link);
   const typeset::Frame frame{.x = x, .width = width, .height = height, .padding = padding};
   return typeset::block_out(*this, typeset::lay_paragraph(*this, para, frame), frame);

@@ -65,6 +65,9 @@ struct Para {
   double ruby_size = 5;
   // The style the block's decoration (background, borders) comes from.
   const ComputedStyle* style = nullptr;
+  // Horizontal lines already broken at scale 1 for the frame's content
+  // width; set_lines takes them instead of breaking the text.
+  const std::vector<vornask::text::WrappedLine>* measured = nullptr;
 };
 
 // The run style of a computed style (sizes checked, the chain resolved).
@@ -159,6 +162,8 @@ Setting set_columns(const Para& para, double right, double top, double length, b
 
 // The block's own run, or its spans.
 std::span<const RunStyle> runs_of(const Para& p);
+// Where each run begins in the joined text, and its end.
+void span_starts(const Para& p, std::vector<std::uint32_t>& starts);
 // The paragraph broken into lines `length` long (columns when vertical) at
 // `scale`; `starts` gets where each span begins in the joined text.
 std::vector<vornask::text::WrappedLine> break_para(const Para& p, double scale, double length,
