@@ -638,7 +638,7 @@ TEST(TableCells, TextCellsAreSetFromTheLinesTheirRowWasMeasuredWith) {
 TEST(TableRows, ARowOnlyCheckedRaisesWhatALaidOutOneDoesWithoutItsLines) {
   const std::string params = R"({"rows": [{"a": "snow ☃ falls on the long and winding road", "c": "x"}]})";
   const std::string columns =
-      "columns: [{data: {key: a}, style: {letterSpacing: 5000, opacity: 2}}, {data: {key: b}}, "
+      "columns: [{data: {key: a}, style: {letterSpacing: 5000, opacity: 2}}, {data: {key: b}, style: {lineHeight: -1}}, "
       "{data: {key: c}, style: {backgroundColor: nope}}]";
   const struct {
     std::string keys;

@@ -47,6 +47,7 @@ TextMeasure text_cell_height(Ctx& ctx, const ComputedStyle& s, std::string_view 
   double text_height = 0;
   TextMeasure out;
   if (!wrap) {
+    static_cast<void>(ctx.sane_line_height(s.line_height));  // checked as when measured
     out.lines.emplace();
   } else if (is_vertical(s)) {
     const vornask::text::ShapeOptions options{.letter_spacing = spacing};
@@ -79,11 +80,14 @@ bool percent_radius(const ComputedStyle& s) {
 
 // A row checked without its text being broken raises what a laid-out one
 // would: only horizontal texts whose row height is measured (their boxes
-// then always hold their lines), and no box whose corners take a share of
-// that height.
-bool checks_without_text(std::optional<double> height, std::span<const table::Cell> cells,
+// then always hold their lines, unless a padding so large that the height
+// loses the text's share in rounding), and no box whose corners take a
+// share of that height.
+constexpr double max_checked_padding = 1e6;
+
+bool checks_without_text(std::optional<double> height, double pad, std::span<const table::Cell> cells,
                          const ComputedStyle& row_style) {
-  if (height || percent_radius(row_style)) return false;
+  if (height || !(pad <= max_checked_padding) || percent_radius(row_style)) return false;
   return std::ranges::all_of(cells, [](const table::Cell& c) {
     return std::holds_alternative<table::TextCell>(c.content) && !is_vertical(c.style) && !percent_radius(c.style);
   });
@@ -189,7 +193,7 @@ Atom row_atom(Ctx& ctx, const TableGeom& geom, std::optional<double> height, std
   const double pad = geom.row.cell_padding;
   double total = 0;
   for (const Cell& c : cells) total += c.width;
-  const bool wrap = use == RowUse::placed || !checks_without_text(height, cells, row_style);
+  const bool wrap = use == RowUse::placed || !checks_without_text(height, pad, cells, row_style);
   std::vector<std::optional<std::vector<vornask::text::WrappedLine>>> measured(cells.size());
 
   double h = 0;
