@@ -48,6 +48,7 @@ constexpr auto box_spec = yaml::record<BoxSpec>(
 }  // namespace
 
 yaml::Result<OptBox> read_opt_box(yaml::Input in) { return opt_box(in); }
+yaml::Result<void> read_opt_box_into(yaml::Input in, OptBox& out) { return opt_box.read_into(in, out); }
 
 yaml::Result<BoxSpec> read_box_spec(yaml::Input in) { return box_spec(in); }
 

@@ -26,6 +26,8 @@ namespace vornask::geometry {
 // ---- box_model (buffered content) ------------------------------------------
 // A mapping of the 23 keys or their sequence form; no key is required.
 platform::yaml::Result<OptBox> read_opt_box(platform::yaml::Input in);
+// The same, filling `out` where it lies (a box already on the heap).
+platform::yaml::Result<void> read_opt_box_into(platform::yaml::Input in, OptBox& out);
 // A mapping or sequence of `x`, `y`, `w`, `h`, all required.
 platform::yaml::Result<BoxSpec> read_box_spec(platform::yaml::Input in);
 

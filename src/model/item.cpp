@@ -11,12 +11,12 @@ namespace yaml = platform::yaml;
 
 // Variants in kind-list order, so a whole-number tag selects its position.
 constexpr auto item_choice = yaml::tagged<Item>(
-    "Item", yaml::variant(item_kind_names[0], boxed(read_text_item)),
-    yaml::variant(item_kind_names[1], boxed(read_rect_item)),
-    yaml::variant(item_kind_names[2], boxed(read_line_item)),
+    "Item", yaml::variant(item_kind_names[0], boxed(yaml::InPlace<TextItem>{read_text_item_into})),
+    yaml::variant(item_kind_names[1], boxed(yaml::InPlace<RectItem>{read_rect_item_into})),
+    yaml::variant(item_kind_names[2], boxed(yaml::InPlace<LineItem>{read_line_item_into})),
     yaml::variant(item_kind_names[3], boxed(read_table_item)),
     yaml::variant(item_kind_names[4], boxed(read_page_number_item)),
-    yaml::variant(item_kind_names[5], boxed(read_image_item)),
+    yaml::variant(item_kind_names[5], boxed(yaml::InPlace<ImageItem>{read_image_item_into})),
     yaml::variant(item_kind_names[6], boxed(read_container_item)),
     yaml::variant(item_kind_names[7], boxed(read_repeat_item)),
     yaml::variant(item_kind_names[8], boxed(read_repeat_flow_item)),

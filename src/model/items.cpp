@@ -43,6 +43,10 @@ constexpr auto image_record = yaml::record<ImageItem>(
 yaml::Result<TextItem> read_text_item(yaml::Input in) { return text_record(in); }
 yaml::Result<RectItem> read_rect_item(yaml::Input in) { return rect_record(in); }
 yaml::Result<LineItem> read_line_item(yaml::Input in) { return line_record(in); }
+yaml::Result<void> read_text_item_into(yaml::Input in, TextItem& out) { return text_record.read_into(in, out); }
+yaml::Result<void> read_rect_item_into(yaml::Input in, RectItem& out) { return rect_record.read_into(in, out); }
+yaml::Result<void> read_line_item_into(yaml::Input in, LineItem& out) { return line_record.read_into(in, out); }
+yaml::Result<void> read_image_item_into(yaml::Input in, ImageItem& out) { return image_record.read_into(in, out); }
 yaml::Result<ImageFit> read_image_fit(yaml::Input in) { return image_fit_keyword(in); }
 yaml::Result<ImageItem> read_image_item(yaml::Input in) { return image_record(in); }
 

@@ -33,6 +33,12 @@ class Owned {
     return *this;
   }
   ~Owned() = default;
+  // Makes a default T in place (replacing any held one) and returns it, so a
+  // reader fills the record where it will stay.
+  T& emplace() {
+    ptr_ = std::make_unique<T>();
+    return *ptr_;
+  }
 
   explicit operator bool() const { return ptr_ != nullptr; }
   const T* get() const { return ptr_.get(); }
@@ -63,6 +69,9 @@ class Defaulted {
     own_ = std::move(value);
     return *this;
   }
+
+  // Makes a default T of its own (see Owned::emplace) and returns it.
+  T& emplace() { return own_.emplace(); }
 
   const T& operator*() const { return own_ ? *own_ : fallback(); }
   const T* operator->() const { return &**this; }

@@ -1,6 +1,7 @@
 // Document paths of the nodes that findings name.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -9,9 +10,14 @@ namespace vornask::model {
 
 // `prefix[index]`.
 inline std::string indexed(std::string_view prefix, std::size_t index) {
-  std::string out(prefix);
+  // One allocation of the final size: item walks spell this for every item.
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+  std::string out;
+  out.reserve(prefix.size() + static_cast<std::size_t>(end - digits) + 2);
+  out.append(prefix);
   out += '[';
-  out += std::to_string(index);
+  out.append(digits, end);
   out += ']';
   return out;
 }

@@ -31,13 +31,22 @@ constexpr yaml::Keywords<E, N> keywords(const std::array<std::string_view, N>& n
 }
 
 // Reads with `inner` and moves the record behind an owning pointer.
+// A reader that fills in place allocates the record first and reads into it.
 template <class R>
 struct Boxed {
   R inner;
   yaml::Result<Owned<yaml::value_of<R>>> operator()(yaml::Input in) const {
-    auto v = inner(in);
-    if (!v) return yaml::fail(std::move(v.error()));
-    return Owned<yaml::value_of<R>>(std::move(*v));
+    using T = yaml::value_of<R>;
+    if constexpr (yaml::reads_into<R, Owned<T>>) {
+      yaml::Result<Owned<T>> out(std::in_place);
+      auto r = inner.into(in, *out);
+      if (!r) out = yaml::fail(std::move(r.error()));
+      return out;
+    } else {
+      auto v = inner(in);
+      if (!v) return yaml::fail(std::move(v.error()));
+      return Owned<T>(std::move(*v));
+    }
   }
 };
 template <class R>
@@ -59,7 +68,7 @@ constexpr auto visible() {
 
 template <class T>
 constexpr auto box() {
-  return yaml::optional("box", &T::box, geometry::read_opt_box);
+  return yaml::optional("box", &T::box, yaml::InPlace<geometry::OptBox>{geometry::read_opt_box_into});
 }
 template <class T>
 constexpr auto text() {
@@ -79,7 +88,7 @@ constexpr auto style_names() {
 }
 template <class T>
 constexpr auto style() {
-  return yaml::defaulted("style", &T::style, style::read_style);
+  return yaml::defaulted("style", &T::style, yaml::InPlace<style::Style>{style::read_style_into});
 }
 template <class T>
 constexpr auto link() {

@@ -76,6 +76,11 @@ platform::yaml::Result<RectItem> read_rect_item(platform::yaml::Input in);
 platform::yaml::Result<LineItem> read_line_item(platform::yaml::Input in);
 platform::yaml::Result<ImageFit> read_image_fit(platform::yaml::Input in);
 platform::yaml::Result<ImageItem> read_image_item(platform::yaml::Input in);
+// The same four, filling a record where it lies (an item already on the heap).
+platform::yaml::Result<void> read_text_item_into(platform::yaml::Input in, TextItem& out);
+platform::yaml::Result<void> read_rect_item_into(platform::yaml::Input in, RectItem& out);
+platform::yaml::Result<void> read_line_item_into(platform::yaml::Input in, LineItem& out);
+platform::yaml::Result<void> read_image_item_into(platform::yaml::Input in, ImageItem& out);
 
 // ---- link ------------------------------------------------------------------
 // A mapping with `url` (or its one-element sequence); a bare text is refused.

@@ -61,17 +61,45 @@ constexpr std::size_t suspect_content_max = 64;
 
 }  // namespace
 
+KeyAttempt attempt_key(std::string_view text, std::size_t i) {
+  // Read until it closes or meets an offending character.
+  std::size_t j = i + 1;
+  std::size_t colon = std::string_view::npos;
+  for (; j < text.size(); ++j) {
+    const char k = text[j];
+    const bool in_format = colon != std::string_view::npos;
+    if (k == ':' && !in_format) {
+      colon = j;
+      continue;
+    }
+    if (k == '}') {
+      const std::size_t name_end = in_format ? colon : j;
+      if (name_end > i + 1 && (!in_format || j > colon + 1)) {
+        KeyAttempt key{true, j + 1, {}, {}, in_format};
+        key.name = text.substr(i + 1, name_end - i - 1);
+        if (in_format) key.format = text.substr(colon + 1, j - colon - 1);
+        return key;
+      }
+      break;
+    }
+    if (in_format ? !format_char(k) : !name_char(k)) break;
+  }
+  // "{" and everything read, the offending character included, stay literal.
+  return KeyAttempt{false, std::min(j + 1, text.size()), {}, {}, false};
+}
+
 std::vector<Segment> parse_segments(std::string_view text) {
   std::vector<Segment> out;
   std::string literal;
   std::size_t i = 0;
   while (i < text.size()) {
-    const char c = text[i];
-    if (c != '{') {
-      literal += c;
-      ++i;
-      continue;
+    const std::size_t brace = text.find('{', i);
+    if (brace == std::string_view::npos) {
+      literal.append(text.substr(i));
+      break;
     }
+    literal.append(text.substr(i, brace - i));
+    i = brace;
     if (i + 1 == text.size()) {
       literal += '{';
       ++i;
@@ -82,41 +110,17 @@ std::vector<Segment> parse_segments(std::string_view text) {
       i += 2;
       continue;
     }
-    // A key attempt: read until it closes or meets an offending character.
-    std::size_t j = i + 1;
-    std::size_t colon = std::string_view::npos;
-    bool closed = false;
-    for (; j < text.size(); ++j) {
-      const char k = text[j];
-      const bool in_format = colon != std::string_view::npos;
-      if (k == ':' && !in_format) {
-        colon = j;
-        continue;
-      }
-      if (k == '}') {
-        const std::size_t name_end = in_format ? colon : j;
-        if (name_end > i + 1 && (!in_format || j > colon + 1)) closed = true;
-        break;
-      }
-      if (in_format ? !format_char(k) : !name_char(k)) break;
-    }
-    if (closed) {
+    const KeyAttempt attempt = attempt_key(text, i);
+    if (attempt.closed) {
       flush(out, literal);
       Key key;
-      if (colon == std::string_view::npos) {
-        key.name = std::string(text.substr(i + 1, j - i - 1));
-      } else {
-        key.name = std::string(text.substr(i + 1, colon - i - 1));
-        key.format = std::string(text.substr(colon + 1, j - colon - 1));
-      }
+      key.name = std::string(attempt.name);
+      if (attempt.has_format) key.format = std::string(attempt.format);
       out.push_back(std::move(key));
-      i = j + 1;
-      continue;
+    } else {
+      literal.append(text.substr(i, attempt.end - i));
     }
-    // "{" and everything read, the offending character included, stay literal.
-    const std::size_t end = std::min(j + 1, text.size());
-    literal.append(text.substr(i, end - i));
-    i = end;
+    i = attempt.end;
   }
   flush(out, literal);
   return out;

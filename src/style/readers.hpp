@@ -53,6 +53,8 @@ platform::yaml::Result<LineStyle> read_line_style(platform::yaml::Input in);
 
 // ---- style -----------------------------------------------------------------
 platform::yaml::Result<Style> read_style(platform::yaml::Input in);
+// The same, filling `out` where it lies (a style already on the heap).
+platform::yaml::Result<void> read_style_into(platform::yaml::Input in, Style& out);
 // A length that is not a percentage.
 platform::yaml::Result<geometry::Length> read_letter_spacing(platform::yaml::Input in);
 // The named-style registry: a mapping (or an empty value) of name to Style.

@@ -91,6 +91,7 @@ constexpr auto style_record = yaml::record<Style>(
 }  // namespace
 
 yaml::Result<Style> read_style(yaml::Input in) { return style_record(in); }
+yaml::Result<void> read_style_into(yaml::Input in, Style& out) { return style_record.read_into(in, out); }
 
 yaml::Result<geometry::Length> read_letter_spacing(yaml::Input in) {
   auto spacing = geometry::read_length(in);

@@ -47,10 +47,10 @@ void check_container_depth(std::span<const Item> items, std::size_t depth, std::
   };
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Item& item = items[i];
-    const std::string item_path = indexed(path, i);
     const bool holds_items = item.kind() == ItemKind::container || item.kind() == ItemKind::repeat ||
                              item.kind() == ItemKind::repeat_flow;
     if (!holds_items && item.kind() != ItemKind::table) continue;
+    const std::string item_path = indexed(path, i);
     const std::vector<NestedList> nested = nested_lists(item, item_path);
     if (depth <= parse::max_container_depth) {
       for (const NestedList& list : nested) check_container_depth(list.items, depth + 1, list.path, out);

@@ -38,9 +38,19 @@ TEST(ParseSegments, SplitsLiteralsAndKeys) {
       {"{名前}", {lit("{名前}")}},
       {"{a:é}", {lit("{a:é}")}},
       {"{a}{b}", {key("a"), key("b")}},
+      {"a{{b}}{c:d}e{", {lit("a{b}}"), key("c", "d"), lit("e{")}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parse_segments(c.text), c.expected) << c.text;
+    // The key scan that skips the literals finds the same keys.
+    std::vector<Segment> keys;
+    for_each_key_in(c.text, [&](std::string_view name, std::optional<std::string_view> format) {
+      keys.push_back(Key{std::string(name), format ? std::optional<std::string>(*format) : std::nullopt});
+    });
+    std::vector<Segment> expected_keys;
+    for (const auto& s : c.expected)
+      if (std::holds_alternative<Key>(s)) expected_keys.push_back(s);
+    EXPECT_EQ(keys, expected_keys) << c.text;
   }
 }
 

@@ -44,7 +44,9 @@
 #pragma once
 
 #include <cstddef>
+#include <concepts>
 #include <cstdint>
+#include <expected>
 #include <limits>
 #include <map>
 #include <optional>
@@ -65,6 +67,13 @@ class Input;
 
 template <class R>
 using value_of = typename std::invoke_result_t<const R&, Input>::value_type;
+
+// A reader that can also fill a member of type M where it lies
+// (`into(in, member)`), so a large record is not built aside and moved.
+template <class R, class M>
+concept reads_into = requires(const R& r, Input in, M& m) {
+  { r.into(in, m) } -> std::same_as<std::expected<void, Error>>;
+};
 
 // One node entered on the stream, linked to the frame of its parent.
 class Frame {
@@ -176,6 +185,9 @@ class Element {
   // Reads the element; on the stream in its own frame ([index]).
   template <class R>
   Result<value_of<R>> read(const R& reader) const;
+  // Reads the element into `target` with a reader that reads into it.
+  template <class R, class M>
+  Result<void> read_into(const R& reader, M& target) const;
 
  private:
   Input seq_;
@@ -197,6 +209,9 @@ class Entry {
   // Reads the value; on the stream in its own frame (named by the key).
   template <class R>
   Result<value_of<R>> read(const R& reader) const;
+  // Reads the value into `target` with a reader that reads into it.
+  template <class R, class M>
+  Result<void> read_into(const R& reader, M& target) const;
   // A failure about the key itself (on the stream: the mapping's path, the
   // key's position; the tracker records the mapping's path and the key).
   Error key_error(std::string message) const;
@@ -299,6 +314,30 @@ constexpr Option<R> option(R inner) {
   return {inner};
 }
 
+// A reader of T made from a function that fills a T where it lies. As a
+// field's reader it fills a member that makes its T in place (an owning
+// pointer or an optional: `emplace()`), so a large record is read straight
+// into its final home. A failed read leaves such a member empty.
+template <class T>
+struct InPlace {
+  Result<void> (*fill)(Input, T&);
+  Result<T> operator()(Input in) const {
+    Result<T> out(std::in_place);
+    auto r = fill(in, *out);
+    if (!r) out = fail(std::move(r.error()));
+    return out;
+  }
+  template <class M>
+    requires requires(M& m) {
+      { m.emplace() } -> std::same_as<T&>;
+    }
+  Result<void> into(Input in, M& member) const {
+    auto r = fill(in, member.emplace());
+    if (!r) member = M();
+    return r;
+  }
+};
+
 // ===========================================================================
 // Implementation of the templates above.
 
@@ -372,6 +411,15 @@ Result<value_of<R>> read_child(Input parent, const Node& n, Frame::Step step, st
   if (!r && stream) frame.settle(r.error());
   return r;
 }
+template <class R, class M>
+Result<void> read_child_into(Input parent, const Node& n, Frame::Step step, std::string_view key, std::size_t index,
+                             const R& reader, M& target) {
+  const bool stream = parent.on_stream();
+  Frame frame(parent.frame(), n, step, key, index);
+  Result<void> r = reader.into(stream ? Input(n, Source::stream, &frame, false) : parent.with_node(n), target);
+  if (!r && stream) frame.settle(r.error());
+  return r;
+}
 }  // namespace detail
 
 template <class R>
@@ -384,6 +432,18 @@ Result<value_of<R>> Entry::read(const R& reader) const {
   const Node& k = key();
   return detail::read_child(map_, value(), k.is_scalar() ? Frame::Step::key : Frame::Step::unnamed, k.text(), 0,
                             reader);
+}
+
+template <class R, class M>
+Result<void> Element::read_into(const R& reader, M& target) const {
+  return detail::read_child_into(seq_, node(), Frame::Step::index, {}, index_, reader, target);
+}
+
+template <class R, class M>
+Result<void> Entry::read_into(const R& reader, M& target) const {
+  const Node& k = key();
+  return detail::read_child_into(map_, value(), k.is_scalar() ? Frame::Step::key : Frame::Step::unnamed, k.text(), 0,
+                                 reader, target);
 }
 
 namespace detail {
@@ -429,6 +489,9 @@ Result<T> Number<T>::operator()(Input in) const {
 template <class R>
 Result<std::vector<value_of<R>>> List<R>::operator()(Input in) const {
   std::vector<value_of<R>> out;
+  // Bounded by the children written for this node (an alias names a node
+  // already counted).
+  if (in.kind() == Kind::Sequence) out.reserve(in.node().size());
   auto r = for_each_element(in, "a sequence", [&](const Element& e) -> Result<void> {
     auto v = e.read(element);
     if (!v) return fail(std::move(v.error()));

@@ -102,6 +102,10 @@ class Record {
       : name_(name), fields_(fields...), keys_{fields.key...}, presences_{fields.presence...} {}
 
   Result<T> operator()(Input in) const;
+  // Reads into `out`, which starts as the caller made it (a record already
+  // on the heap is filled where it lies). On failure `out` holds what was
+  // read so far and is for the caller to discard.
+  Result<void> read_into(Input in, T& out) const;
 
   // The same record, skipping keys outside its list instead of refusing them.
   constexpr Record ignoring_unknown_keys() const {
@@ -119,8 +123,8 @@ class Record {
   // Items nest through records, so these frames stay small: the record is
   // built in place in the one result, and each field is read by its own
   // function from a table, so only the field being read holds its value.
-  Result<T> read_mapping(Input in) const;
-  Result<T> read_sequence(Input in) const;
+  Result<void> read_mapping(Input in, T& out) const;
+  Result<void> read_sequence(Input in, T& out) const;
   // Reads field I from an Entry or an Element; an optional field skips null.
   template <std::size_t I, class Place>
   static Result<void> read_at(const Record& self, T& out, const Place& place);
@@ -153,11 +157,19 @@ constexpr auto record(std::string_view name, F... fields) {
 
 template <class T, class... F>
 Result<T> Record<T, F...>::operator()(Input in) const {
+  Result<T> out(std::in_place);
+  auto r = read_into(in, *out);
+  if (!r) out = fail(std::move(r.error()));
+  return out;
+}
+
+template <class T, class... F>
+Result<void> Record<T, F...>::read_into(Input in, T& out) const {
   auto ready = detail::ensure_untagged(in);
   if (!ready) return fail(std::move(ready.error()));
   in = *ready;
-  if (!in.on_stream() && in.kind() == Kind::Sequence) return read_sequence(in);
-  return read_mapping(in);
+  if (!in.on_stream() && in.kind() == Kind::Sequence) return read_sequence(in, out);
+  return read_mapping(in, out);
 }
 
 template <class T, class... F>
@@ -165,15 +177,19 @@ template <std::size_t I, class Place>
 Result<void> Record<T, F...>::read_at(const Record& self, T& out, const Place& place) {
   const auto& field = std::get<I>(self.fields_);
   if (field.presence == Presence::optional && place.is_null()) return {};
-  auto v = place.read(field.reader);
-  if (!v) return fail(std::move(v.error()));
-  out.*field.member = std::move(*v);
-  return {};
+  if constexpr (reads_into<decltype(field.reader), std::remove_cvref_t<decltype(out.*field.member)>>) {
+    // The member is filled where it lies: no record built aside and moved.
+    return place.read_into(field.reader, out.*field.member);
+  } else {
+    auto v = place.read(field.reader);
+    if (!v) return fail(std::move(v.error()));
+    out.*field.member = std::move(*v);
+    return {};
+  }
 }
 
 template <class T, class... F>
-Result<T> Record<T, F...>::read_mapping(Input in) const {
-  Result<T> out(std::in_place);
+Result<void> Record<T, F...>::read_mapping(Input in, T& out) const {
   std::bitset<sizeof...(F) + 1> seen;
   const detail::RecordShape shape{name_, keys_, ignore_unknown_};
   auto r = for_each_entry(in, description(), [&](const Entry& entry) -> Result<void> {
@@ -182,32 +198,28 @@ Result<T> Record<T, F...>::read_mapping(Input in) const {
     if (*index == keys_.size()) return {};
     if (seen[*index]) return fail(duplicate_field(keys_[*index]));
     seen.set(*index);
-    return field_readers<Entry>[*index](*this, *out, entry);
+    return field_readers<Entry>[*index](*this, out, entry);
   });
-  if (!r) {
-    out = fail(std::move(r.error()));
-  } else {
-    for (std::size_t i = 0; i < size && out; ++i)
-      if (presences_[i] == Presence::required && !seen[i]) out = fail(missing_field(keys_[i]));
-  }
-  return out;
+  if (!r) return r;
+  for (std::size_t i = 0; i < size; ++i)
+    if (presences_[i] == Presence::required && !seen[i]) return fail(missing_field(keys_[i]));
+  return {};
 }
 
 template <class T, class... F>
-Result<T> Record<T, F...>::read_sequence(Input in) const {
-  Result<T> out(std::in_place);
+Result<void> Record<T, F...>::read_sequence(Input in, T& out) const {
   const std::size_t count = in.node().size();
-  for (std::size_t i = 0; i < size && out; ++i) {
+  for (std::size_t i = 0; i < size; ++i) {
     Result<void> r;
     if (i < count) {
-      r = field_readers<Element>[i](*this, *out, Element(in, i));
+      r = field_readers<Element>[i](*this, out, Element(in, i));
     } else if (presences_[i] == Presence::required) {
       r = fail(invalid_length(i, detail::sequence_description(name_, size)));
     }
-    if (!r) out = fail(std::move(r.error()));
+    if (!r) return r;
   }
-  if (out && count > size) out = fail(invalid_length(count, elements_in_sequence(size)));
-  return out;
+  if (count > size) return fail(invalid_length(count, elements_in_sequence(size)));
+  return {};
 }
 
 }  // namespace vornask::platform::yaml

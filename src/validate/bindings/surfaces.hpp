@@ -26,9 +26,10 @@ inline Text link_url(const std::optional<model::Link>& link) {
 template <class F>
 void for_each_key(Text text, F&& f) {
   if (!text) return;
-  for (const auto& segment : parse::parse_segments(*text)) {
-    if (const auto* key = std::get_if<parse::Key>(&segment)) f(*key);
-  }
+  parse::for_each_key_in(*text, [&](std::string_view name, std::optional<std::string_view> format) {
+    parse::Key key{std::string(name), format ? std::optional<std::string>(*format) : std::nullopt};
+    f(key);
+  });
 }
 
 // A text item's `text` and link URL at its path, then for each span:
