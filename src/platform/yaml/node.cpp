@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
+#include <type_traits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -161,27 +163,47 @@ bool resolve_float(std::string_view s, Resolved& out) {
 }
 
 
-// A bump allocator of fixed blocks; nothing moves once allocated.
+// A bump allocator of fixed blocks; nothing moves once allocated. Blocks
+// are raw storage: each element is constructed when handed out, so a block
+// of nodes is written once, by the builder, not first filled with defaults.
+// Only trivially destructible types, so a block is freed whole.
 template <class T, std::size_t Block>
 class Arena {
+  static_assert(std::is_trivially_destructible_v<T>);
+
  public:
   T* allocate(std::size_t n) {
     if (n > Block / 4) {
-      big_.push_back(std::unique_ptr<T[]>(new T[n]));
-      return big_.back().get();
+      big_.push_back(raw(n));
+      return construct(big_.back().get(), n);
     }
     if (blocks_.empty() || used_ + n > Block) {
-      blocks_.push_back(std::unique_ptr<T[]>(new T[Block]));
+      blocks_.push_back(raw(Block));
       used_ = 0;
     }
-    T* p = blocks_.back().get() + used_;
+    T* p = reinterpret_cast<T*>(blocks_.back().get()) + used_;
     used_ += n;
-    return p;
+    return construct(reinterpret_cast<std::byte*>(p), n);
   }
 
  private:
-  std::vector<std::unique_ptr<T[]>> blocks_;
-  std::vector<std::unique_ptr<T[]>> big_;
+  struct Free {
+    void operator()(std::byte* p) const { ::operator delete(p, std::align_val_t(alignof(T))); }
+  };
+  using Storage = std::unique_ptr<std::byte, Free>;
+  static Storage raw(std::size_t n) {
+    return Storage(static_cast<std::byte*>(::operator new(n * sizeof(T), std::align_val_t(alignof(T)))));
+  }
+  static T* construct(std::byte* at, std::size_t n) {
+    T* first = reinterpret_cast<T*>(at);
+    if constexpr (!std::is_trivially_default_constructible_v<T>) {
+      for (std::size_t i = 0; i < n; ++i) ::new (static_cast<void*>(first + i)) T();
+    }
+    return first;
+  }
+
+  std::vector<Storage> blocks_;
+  std::vector<Storage> big_;
   std::size_t used_ = 0;
 };
 
@@ -458,8 +480,13 @@ Result<void> Builder::add(const Node* node, Size size, Mark mark) {
     if (top.keys) {
       repeated = !top.keys->insert(node).second;
     } else {
-      for (std::size_t i = top.first; i < pending_.size() && !repeated; i += 2)
-        repeated = same_value(*pending_[i], *node);
+      // Keys of another kind, or texts of another length, differ without a look.
+      const bool text = node->kind() == Kind::String;
+      for (std::size_t i = top.first; i < pending_.size() && !repeated; i += 2) {
+        const Node& k = *pending_[i];
+        if (k.kind() != node->kind() || (text && k.size_ != node->size_)) continue;
+        repeated = same_value(k, *node);
+      }
       if (!repeated && position / 2 + 1 > linear_key_check) {
         top.keys = std::make_unique<std::unordered_set<const Node*, KeyHash, KeyEq>>();
         for (std::size_t i = top.first; i < pending_.size(); i += 2) top.keys->insert(pending_[i]);
