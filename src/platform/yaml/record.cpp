@@ -1,6 +1,6 @@
 #include "platform/yaml/record.hpp"
 
-#include <algorithm>
+#include <cstring>
 
 namespace vornask::platform::yaml::detail {
 
@@ -11,7 +11,13 @@ std::string sequence_description(std::string_view name, std::size_t keys) {
 }
 
 std::size_t find_key(std::span<const std::string_view> keys, std::string_view key) {
-  return static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+  // Length and first byte first: most keys of a record differ in one of them.
+  const std::size_t n = key.size();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const std::string_view k = keys[i];
+    if (k.size() == n && (n == 0 || (k[0] == key[0] && std::memcmp(k.data(), key.data(), n) == 0))) return i;
+  }
+  return keys.size();
 }
 
 Result<std::size_t> record_key(const RecordShape& shape, const Entry& entry) {

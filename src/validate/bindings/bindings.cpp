@@ -88,8 +88,8 @@ void walk_text(Text text, const BindingMap* declarations, std::string_view path,
   });
 }
 
-void walk_item(const Item& item, std::string_view path, const BindingContext& ctx, Diagnostics& out) {
-  check_own(item, std::string(path), ctx, out);
+void walk_item(const Item& item, const std::string& path, const BindingContext& ctx, Diagnostics& out) {
+  check_own(item, path, ctx, out);
   if (const auto* c = item.get_if<model::ContainerItem>()) {
     walk_container_items(c->items, joined(path, ".items"),
                                   [&](const Item& child, const std::string& at, bool) { check_own(child, at, ctx, out); });

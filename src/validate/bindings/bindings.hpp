@@ -33,6 +33,6 @@ void walk_text(Text text, const BindingMap* declarations, std::string_view path,
                const BindingContext& ctx, Diagnostics& out);
 
 // An item and, for a container, its children.
-void walk_item(const Item& item, std::string_view path, const BindingContext& ctx, Diagnostics& out);
+void walk_item(const Item& item, const std::string& path, const BindingContext& ctx, Diagnostics& out);
 
 }  // namespace vornask::validate
