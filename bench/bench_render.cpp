@@ -175,10 +175,10 @@ void BM_RenderLibrary(benchmark::State& state) {
 
 lt::TextBlock cell(std::string text, double x, double y, double size = 9) {
   lt::TextBlock b;
-  b.font_id = "latin";
-  b.fallback_ids = {"cjk"};
-  b.font_size = size;
-  b.line_height = size * 1.3;
+  b.style.edit().font_id = "latin";
+  b.style.edit().fallback_ids = {"cjk"};
+  b.style.edit().font_size = size;
+  b.style.edit().line_height = size * 1.3;
   b.lines.push_back(lt::TextLine{.text = std::move(text), .x = x, .y = y, .width = 120});
   return b;
 }

@@ -38,7 +38,9 @@ struct PlacedBox {
   std::optional<TextMetrics> text{};
   bool hidden = false, linked = false;
 
-  // Copies moved down by dy / right by dx, text metrics included.
+  // Moved right by dx and down by dy in place, text metrics included.
+  void shift(double dx, double dy);
+  // Copies moved down by dy / right by dx.
   PlacedBox shifted(double dy) const;
   PlacedBox shifted_x(double dx) const;
 

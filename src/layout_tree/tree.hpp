@@ -5,7 +5,10 @@
 // order.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -104,7 +107,42 @@ struct TextLine {
   friend bool operator==(const TextLine&, const TextLine&) = default;
 };
 
-struct TextBlock {
+// A value that the items carrying the same one share: copying the holder
+// shares it, and the first change through edit() gives the holder a copy of
+// its own, so holders behave as plain values. An empty holder reads as T{}.
+template <class T>
+class Shared {
+ public:
+  Shared() = default;
+  Shared(T value) : p_(std::make_shared<T>(std::move(value))) {}  // NOLINT: a value is held as it is
+
+  const T& operator*() const { return p_ ? *p_ : empty(); }
+  const T* operator->() const { return &**this; }
+  // The holder's own copy, to change.
+  T& edit() {
+    if (!p_) {
+      p_ = std::make_shared<T>();
+    } else if (p_.use_count() > 1) {
+      p_ = std::make_shared<T>(*p_);
+    }
+    return *p_;
+  }
+  // True when both read the one stored value.
+  bool shares(const Shared& other) const { return p_ == other.p_; }
+
+  friend bool operator==(const Shared& a, const Shared& b) { return a.p_ == b.p_ || *a == *b; }
+
+ private:
+  static const T& empty() {
+    static const T value{};
+    return value;
+  }
+  std::shared_ptr<T> p_;
+};
+
+// What every line of a text block is set in. Blocks of the same style share
+// one record (see TextStylePool), so a block is its lines and a pointer.
+struct TextStyle {
   std::string font_id{};
   std::vector<std::string> fallback_ids{};
   double font_size = 0;
@@ -119,6 +157,23 @@ struct TextBlock {
   style::TextSpacingTrim text_spacing_trim = style::TextSpacingTrim::space_all;
   std::optional<style::TextOrientation> vertical{};  // present only for vertical writing
   std::optional<style::TextCombine> text_combine{};
+  friend bool operator==(const TextStyle&, const TextStyle&) = default;
+};
+
+// Hands out one shared record for equal styles among the last few it saw:
+// the cells of a table column, the lines of a document's body text.
+class TextStylePool {
+ public:
+  Shared<TextStyle> intern(TextStyle style);
+
+ private:
+  static constexpr std::size_t slots = 8;
+  std::array<Shared<TextStyle>, slots> recent_{};
+  std::size_t used_ = 0, next_ = 0;
+};
+
+struct TextBlock {
+  Shared<TextStyle> style{};
   std::vector<TextLine> lines{};
 
   // One run of a line with every style value resolved, borrowing from the

@@ -33,11 +33,11 @@ void draw_decorations(Surface& surface, std::span<const lt::DecorationSpec> deco
 
 std::expected<void, DrawError> draw_horizontal(Surface& surface, const lt::TextBlock& block,
                                                const text::FontStore& fonts) {
-  const text::FontFace* primary = fonts.get(block.font_id);
-  if (primary == nullptr) return std::unexpected(UnknownFont{block.font_id});
+  const text::FontFace* primary = fonts.get(block.style->font_id);
+  if (primary == nullptr) return std::unexpected(UnknownFont{block.style->font_id});
   const double baseline = baseline_offset(block, *primary);
   if (block.lines.empty()) return {};
-  const float opacity = block.opacity;
+  const float opacity = block.style->opacity;
   // Lines without runs, and runs of one style, name the same faces: the
   // chain is built again only when the names change.
   std::optional<FaceChain> chain;
@@ -88,8 +88,8 @@ std::expected<void, DrawError> draw_horizontal(Surface& surface, const lt::TextB
 
 std::expected<void, DrawError> draw_vertical(Surface& surface, const lt::TextBlock& block,
                                              const text::FontStore& fonts) {
-  const float opacity = block.opacity;
-  const style::TextOrientation orientation = *block.vertical;
+  const float opacity = block.style->opacity;
+  const style::TextOrientation orientation = *block.style->vertical;
   // One column piece: a whole line in the block's style, or one run of it
   // starting `offset` down the column.
   struct Piece {
@@ -110,7 +110,7 @@ std::expected<void, DrawError> draw_vertical(Surface& surface, const lt::TextBlo
                            .options = piece.options,
                            .font_size = piece.font_size,
                            .x = line.x,
-                           .width = block.line_height,
+                           .width = block.style->line_height,
                            .top = line.y + piece.offset,
                            .orientation = orientation},
                 piece.text, fill);
@@ -119,12 +119,12 @@ std::expected<void, DrawError> draw_vertical(Surface& surface, const lt::TextBlo
   };
   for (const lt::TextLine& line : block.lines) {
     if (line.runs.empty()) {
-      const Piece whole{block.font_id, block.fallback_ids, block.color,
-                        {.letter_spacing = block.letter_spacing,
-                         .text_combine = block.text_combine,
-                         .spacing_trim = block.text_spacing_trim,
+      const Piece whole{block.style->font_id, block.style->fallback_ids, block.style->color,
+                        {.letter_spacing = block.style->letter_spacing,
+                         .text_combine = block.style->text_combine,
+                         .spacing_trim = block.style->text_spacing_trim,
                          .line_start = true},
-                        block.font_size, 0, line.width, line.text, block.decorations};
+                        block.style->font_size, 0, line.width, line.text, block.style->decorations};
       if (auto failure = draw_piece(line, whole)) return std::unexpected(std::move(*failure));
       continue;
     }
@@ -133,7 +133,7 @@ std::expected<void, DrawError> draw_vertical(Surface& surface, const lt::TextBlo
       const Piece piece{run.font_id, run.fallback_ids, run.color,
                         {.letter_spacing = run.letter_spacing,
                          .text_combine = run.combine,
-                         .spacing_trim = block.text_spacing_trim,
+                         .spacing_trim = block.style->text_spacing_trim,
                          .line_start = i == 0},
                         run.font_size, run.x, run.width, run.text, run.decorations};
       if (auto failure = draw_piece(line, piece)) return std::unexpected(std::move(*failure));
@@ -199,8 +199,8 @@ std::expected<FaceChain, UnknownFont> build_chain(std::string_view font_id, std:
 }
 
 double baseline_offset(const lt::TextBlock& block, const text::FontFace& primary) {
-  if (block.baseline) return *block.baseline;
-  return static_cast<double>(primary.ascender()) / primary.units_per_em() * block.font_size;
+  if (block.style->baseline) return *block.style->baseline;
+  return static_cast<double>(primary.ascender()) / primary.units_per_em() * block.style->font_size;
 }
 
 std::optional<Affine32> vertical_glyph_transform(const text::ArrangedGlyph& glyph, double column_x,
@@ -244,7 +244,7 @@ std::expected<void, DrawError> draw_item(Surface& surface, const lt::LayoutItem&
       [&](const auto& shape) -> std::expected<void, DrawError> {
         using T = std::decay_t<decltype(shape)>;
         if constexpr (std::is_same_v<T, lt::TextBlock>) {
-          return shape.vertical ? draw_vertical(surface, shape, fonts) : draw_horizontal(surface, shape, fonts);
+          return shape.style->vertical ? draw_vertical(surface, shape, fonts) : draw_horizontal(surface, shape, fonts);
         } else if constexpr (std::is_same_v<T, lt::RectShape>) {
           if (auto path = box_path(shape.x, shape.y, shape.w, shape.h, shape.radius.rx, shape.radius.ry)) {
             std::optional<Stroke> stroke;

@@ -17,7 +17,7 @@ bool positive_finite_f32(double v) {
 }
 
 bool block_has_link(const lt::TextBlock& block) {
-  if (block.link) return true;
+  if (block.style->link) return true;
   for (const lt::TextLine& line : block.lines) {
     for (const lt::TextRun& run : line.runs) {
       if (run.link) return true;
@@ -28,24 +28,26 @@ bool block_has_link(const lt::TextBlock& block) {
 
 void text_links(const lt::TextBlock& block, std::vector<Link>& links) {
   if (!block_has_link(block)) return;
-  if (!(block.line_height > 0) || !std::isfinite(block.line_height)) return;
+  if (!(block.style->line_height > 0) || !std::isfinite(block.style->line_height)) return;
   for (const lt::TextLine& line : block.lines) {
-    if (block.vertical) {
+    if (block.style->vertical) {
       if (line.runs.empty()) {
-        if (block.link) push_link(line.x, line.y, block.line_height, line.width, *block.link, links);
+        if (block.style->link) {
+          push_link(line.x, line.y, block.style->line_height, line.width, *block.style->link, links);
+        }
         continue;
       }
       for (const lt::TextRun& run : line.runs) {
-        if (run.link) push_link(line.x, line.y + run.x, block.line_height, run.width, *run.link, links);
+        if (run.link) push_link(line.x, line.y + run.x, block.style->line_height, run.width, *run.link, links);
       }
       continue;
     }
     if (line.runs.empty()) {
-      if (block.link) push_link(line.x, line.y, line.width, block.line_height, *block.link, links);
+      if (block.style->link) push_link(line.x, line.y, line.width, block.style->line_height, *block.style->link, links);
       continue;
     }
     for (const lt::TextRun& run : line.runs) {
-      if (run.link) push_link(run.x, line.y, run.width, block.line_height, *run.link, links);
+      if (run.link) push_link(run.x, line.y, run.width, block.style->line_height, *run.link, links);
     }
   }
 }

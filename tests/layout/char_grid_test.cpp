@@ -136,7 +136,7 @@ TEST(CharGrid, AozoraRubyBreaksAndLargeCharacters) {
   // The reading is centred over its two cells, in the band above them.
   const auto& ruby = std::get<TextBlock>(first.items.back().v);
   EXPECT_NEAR(ruby.lines[0].x + ruby.lines[0].width / 2, 10 + 20, 1e-9);
-  EXPECT_DOUBLE_EQ(ruby.lines[0].y, -ruby.font_size);
+  EXPECT_DOUBLE_EQ(ruby.lines[0].y, -ruby.style->font_size);
 
   // A large character covers a block of cells, never more than the grid.
   Fixture g = grid_fixture(R"(        text: "あ大［＃「大」は2倍の大書き］い巨［＃「巨」は9倍の大書き］"

@@ -115,7 +115,7 @@ TEST(FlowText, RubyGoesWithItsBaseLine) {
     EXPECT_EQ(blocks[1]->lines.at(0).text, w.reading);
     // On top of its base line's em box, as before the cut.
     const auto& metrics = std::get<std::vector<layout_tree::LineMetric>>(*r.boxes.pages[w.page].at(0).text);
-    EXPECT_DOUBLE_EQ(blocks[1]->lines[0].y + blocks[1]->font_size, metrics.at(w.line).em_top) << w.reading;
+    EXPECT_DOUBLE_EQ(blocks[1]->lines[0].y + blocks[1]->style->font_size, metrics.at(w.line).em_top) << w.reading;
   }
 }
 

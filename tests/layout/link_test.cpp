@@ -43,7 +43,7 @@ TEST(LinkCheck, ItemsAreLinkedThroughBlocksRunsImagesAndClips) {
   TextBlock run_linked{.lines = {TextLine{.runs = {TextRun{}, TextRun{.link = "https://a"}}}}};
   const std::vector<LayoutItem> none = {RectShape{}, TextBlock{.lines = {TextLine{.runs = {TextRun{}}}}}, ImageShape{}};
   EXPECT_FALSE(linked(none));
-  EXPECT_TRUE(linked(std::vector<LayoutItem>{TextBlock{.link = "https://a"}}));
+  EXPECT_TRUE(linked(std::vector<LayoutItem>{TextBlock{.style = layout_tree::TextStyle{.link = "https://a"}}}));
   EXPECT_TRUE(linked(std::vector<LayoutItem>{run_linked}));
   EXPECT_TRUE(linked(std::vector<LayoutItem>{ImageShape{.link = "tel:1"}}));
   EXPECT_TRUE(linked(std::vector<LayoutItem>{ClipShape{.items = {ClipShape{.items = {ImageShape{.link = "tel:1"}}}}}}));

@@ -17,8 +17,8 @@ using image::LineTo;
 using image::MoveTo;
 
 TextBlock text_block(bool vertical) {
-  TextBlock t{.font_id = "f"};
-  if (vertical) t.vertical = style::TextOrientation::mixed;
+  TextBlock t{.style = TextStyle{.font_id = "f"}};
+  if (vertical) t.style.edit().vertical = style::TextOrientation::mixed;
   t.lines.push_back(TextLine{.text = "ab", .x = 1, .y = 2, .width = 3, .runs = {TextRun{.text = "a", .x = 4}}});
   t.lines.push_back(TextLine{.text = "c", .x = 5, .y = 6, .width = 7});
   return t;

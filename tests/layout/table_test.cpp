@@ -405,7 +405,7 @@ TEST(TableHeader, HiddenHeaderKeepsEntriesAndPaintsNothing) {
   for (const LayoutItem& it : atom->items) {
     EXPECT_FALSE(std::holds_alternative<RectShape>(it.v));
     if (const auto* text = std::get_if<TextBlock>(&it.v)) {
-      EXPECT_EQ(text->opacity, 0);
+      EXPECT_EQ(text->style->opacity, 0);
     }
   }
   Table white(std::string(two_columns) + ", emptyBehavior: reserve, header: {style: {backgroundColor: '#ffffff'}}",
@@ -589,6 +589,19 @@ std::vector<TextBlock> text_blocks(std::span<const LayoutItem> items) {
     if (const auto* t = std::get_if<TextBlock>(&it.v)) out.push_back(*t);
   }
   return out;
+}
+
+TEST(TableCells, CellsSetAlikeShareOneStyleRecordAcrossRowsAndPages) {
+  Table t("id: t, " + std::string(two_columns), rows_json(40));
+  const TestFlow flow = t.flowed();
+  ASSERT_EQ(flow.pages.size(), 2u);
+  std::vector<TextBlock> blocks;
+  for (const auto& page : flow.pages) {
+    for (TextBlock& b : text_blocks(page.items)) blocks.push_back(std::move(b));
+  }
+  ASSERT_EQ(blocks.size(), 2u * 2 + 2u * 40);
+  // Header cells, then the body cells, all in one style here.
+  for (std::size_t i = 1; i < blocks.size(); ++i) EXPECT_TRUE(blocks[i].style.shares(blocks[0].style)) << i;
 }
 
 TEST(TableCells, TextCellsAreSetFromTheLinesTheirRowWasMeasuredWith) {

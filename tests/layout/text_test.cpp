@@ -74,7 +74,7 @@ TEST(TextBlock, LinesAlignInTheirBoxWithTheHungStopLeftOut) {
     ASSERT_EQ(b.lines.size(), 2u) << c.align;
     EXPECT_EQ(b.lines[0].text, "Hello world,");
     EXPECT_EQ(b.lines[1].text, "this wraps");
-    EXPECT_EQ(b.baseline, 10.8);  // half of the 4 pt leading plus the em box ascent
+    EXPECT_EQ(b.style->baseline, 10.8);  // half of the 4 pt leading plus the em box ascent
     for (std::size_t i = 0; i < 2; ++i) {
       const auto& line = b.lines[i];
       EXPECT_NEAR(line.x, 45 + (60 - line.width) * c.offset, 1e-9) << c.align << " line " << i;
@@ -266,12 +266,12 @@ TEST(TextRuby, ReadingsSitOnTheBaseEmBoxAndNameTheirLine) {
   } readings[] = {{"とうきょう", 0, 4}, {"おおさか", 30, 5}};
   for (std::size_t i = 0; i < 2; ++i) {
     const TextBlock& r = *blocks[i + 1];
-    EXPECT_EQ(r.font_size, readings[i].size);
-    EXPECT_EQ(r.line_height, readings[i].size);
+    EXPECT_EQ(r.style->font_size, readings[i].size);
+    EXPECT_EQ(r.style->line_height, readings[i].size);
     ASSERT_EQ(r.lines.size(), 1u);
     const auto& line = r.lines[0];
     EXPECT_EQ(line.text, readings[i].reading);
-    EXPECT_EQ(line.y + r.font_size, base.em_top);                         // directly on top of the base's em box
+    EXPECT_EQ(line.y + r.style->font_size, base.em_top);                         // directly on top of the base's em box
     EXPECT_NEAR(line.x + line.width / 2, readings[i].base_x + 10, 1e-9);  // centred on the base
   }
   EXPECT_EQ(doc.ctx().ruby_lines, (std::vector<std::size_t>{0, 0}));
@@ -306,14 +306,14 @@ TEST(TextRuby, AWideReadingShrinksToTheFloorAndWarnsOnce) {
   const auto wide = doc.lay(0);
   const auto blocks = blocks_of(*wide);
   ASSERT_EQ(blocks.size(), 3u);
-  EXPECT_EQ(blocks[1]->font_size, 4);
+  EXPECT_EQ(blocks[1]->style->font_size, 4);
   const auto& over = blocks[1]->lines.at(0);
   EXPECT_GT(over.width, 30);  // still wider than its 10 pt base, centred on it
   EXPECT_NEAR(over.x + over.width / 2, 5, 1e-9);
   // A reading that fits its base once scaled down takes the scaled size.
   const auto scaled = doc.lay(1);
   const TextBlock& r = *blocks_of(*scaled).at(1);
-  EXPECT_EQ(r.font_size, 8 * 20.0 / 40);
+  EXPECT_EQ(r.style->font_size, 8 * 20.0 / 40);
   EXPECT_EQ(r.lines.at(0).width, 20);
   EXPECT_EQ(doc.diagnostics(),
             std::vector<std::string>{"ruby_overflow: a ruby reading is longer than its base run even at the 4pt "
@@ -335,11 +335,11 @@ TEST(TextOverflow, EachModeOfADefiniteHeight) {
   const auto shrink = doc.lay(1);
   const TextBlock& small = *blocks_of(*shrink).at(0);
   // The largest size that fits: 7.5 pt sets four to a line in four lines.
-  EXPECT_GT(small.font_size, 7.49);
-  EXPECT_LE(small.font_size, 7.5);
+  EXPECT_GT(small.style->font_size, 7.49);
+  EXPECT_LE(small.style->font_size, 7.5);
   EXPECT_EQ(small.lines.size(), 4u);
-  EXPECT_LE(4 * small.line_height, 42.01);
-  EXPECT_EQ(small.line_height, small.font_size * 1.4);
+  EXPECT_LE(4 * small.style->line_height, 42.01);
+  EXPECT_EQ(small.style->line_height, small.style->font_size * 1.4);
 
   const auto ellipsis = doc.lay(2);
   const TextBlock& cut = *blocks_of(*ellipsis).at(0);
@@ -366,7 +366,7 @@ TEST(TextOverflow, ShrinkStopsAtTheFloorAndSpansOverflowLikeVisible) {
                "{type: text, box: {w: 30, h: 42}, style: {textOverflow: ellipsis},"
                " spans: [{text: 一二三四五六}, {text: 七八九十一二三}]}"});
   const auto floor = doc.lay(0);
-  EXPECT_EQ(blocks_of(*floor).at(0)->font_size, 4);
+  EXPECT_EQ(blocks_of(*floor).at(0)->style->font_size, 4);
   const auto spans = doc.lay(1);
   EXPECT_EQ(blocks_of(*spans).at(0)->lines.size(), 5u);
   EXPECT_EQ(doc.diagnostics(),
@@ -390,9 +390,9 @@ TEST(TextVertical, ColumnsRunRightToLeft) {
   const auto atom = doc.lay(0);
   ASSERT_TRUE(atom);
   const TextBlock& b = *blocks_of(*atom).at(0);
-  EXPECT_EQ(b.vertical, style::TextOrientation::mixed);
-  EXPECT_FALSE(b.baseline);
-  EXPECT_EQ(b.line_height, 14);
+  EXPECT_EQ(b.style->vertical, style::TextOrientation::mixed);
+  EXPECT_FALSE(b.style->baseline);
+  EXPECT_EQ(b.style->line_height, 14);
   const struct {
     const char* text;
     double x, length;
@@ -450,7 +450,7 @@ TEST(TextVertical, WithoutAHeightTheColumnsTakeTheRegionAndTheBoxShrinksToThem) 
   // The reading stands to the right of its base's em box, centred on it.
   ASSERT_EQ(blocks.size(), 2u);
   const TextBlock& r = *blocks[1];
-  EXPECT_EQ(r.vertical, style::TextOrientation::mixed);
+  EXPECT_EQ(r.style->vertical, style::TextOrientation::mixed);
   EXPECT_EQ(r.lines.at(0).x, 20 + 7 + 5);
   EXPECT_EQ(r.lines[0].y + r.lines[0].width / 2, 2 + 10 + 10);
   EXPECT_EQ(doc.ctx().ruby_lines, std::vector<std::size_t>{1});
@@ -463,12 +463,12 @@ TEST(TextFonts, FamiliesFacesAndMissingGlyphs) {
                "{type: text, text: '鬱★A鬱 ★'}"});
   for (std::size_t i = 0; i < 4; ++i) ASSERT_TRUE(doc.lay(i));
   const auto unknown = doc.lay(0);
-  EXPECT_EQ(blocks_of(*unknown).at(0)->font_id, "gothic");
+  EXPECT_EQ(blocks_of(*unknown).at(0)->style->font_id, "gothic");
   const auto synthetic = doc.lay(2);
   const TextBlock& b = *blocks_of(*synthetic).at(0);
-  EXPECT_EQ(b.font_id, "sans");
-  EXPECT_EQ(b.fallback_ids, std::vector<std::string>{"gothic"});
-  EXPECT_TRUE(b.synthetic_bold && b.synthetic_italic);
+  EXPECT_EQ(b.style->font_id, "sans");
+  EXPECT_EQ(b.style->fallback_ids, std::vector<std::string>{"gothic"});
+  EXPECT_TRUE(b.style->synthetic_bold && b.style->synthetic_italic);
   const auto diagnostics = doc.diagnostics();
   EXPECT_EQ(diagnostics,
             (std::vector<std::string>{
@@ -496,7 +496,7 @@ TEST(TextItem, ContentChoiceAndTheValuesAStyleChecks) {
   const auto data = doc.lay(2);
   const TextBlock& b = *blocks_of(*data).at(0);
   EXPECT_EQ(b.lines.at(0).text, "from data");
-  EXPECT_EQ(b.letter_spacing, 0);
+  EXPECT_EQ(b.style->letter_spacing, 0);
   const auto missing = doc.lay(3);
   EXPECT_TRUE(blocks_of(*missing).at(0)->lines.empty());
   EXPECT_EQ(missing->height, 20);  // the box is kept
@@ -560,7 +560,7 @@ TEST(TextFragments, AFragmentKeepsItsLinesTheirReadingsAndTheirMetrics) {
   EXPECT_EQ(part.lines[0].text, "七八九");
   EXPECT_EQ(part.lines[0].y, 100);
   EXPECT_EQ(part.lines[1].y, 114);
-  EXPECT_EQ(part.baseline, base.baseline);
+  EXPECT_EQ(part.style->baseline, base.style->baseline);
 
   const auto carried = RubyCarry::for_lines(ruby, base_lines, 2, 4, shift);
   ASSERT_EQ(carried.size(), 1u);
@@ -595,7 +595,7 @@ TEST(TextBlockOp, ACellBlockAlignsInItsHeightAndRecordsItsChrome) {
   const auto& bg = std::get<layout_tree::RectShape>(out.items[0].v);
   EXPECT_EQ((std::array{bg.x, bg.y, bg.w, bg.h}), (std::array{10.0, 0.0, 50.0, 40.0}));
   const auto& b = std::get<TextBlock>(out.items[1].v);
-  EXPECT_EQ(b.link, "https://example.com");
+  EXPECT_EQ(b.style->link, "https://example.com");
   EXPECT_EQ(b.lines.at(0).y, 4 + 9);
   EXPECT_EQ(b.lines[0].x, 14);
   EXPECT_EQ(out.height, 40);

@@ -14,15 +14,15 @@ using image::MoveTo;
 
 TextBlock block() {
   TextBlock b;
-  b.font_id = "serif";
-  b.fallback_ids = {"gothic"};
-  b.font_size = 12;
-  b.letter_spacing = 0.5;
-  b.color = {1, 0, 0};
-  b.synthetic_bold = true;
-  b.decorations = {{13, 0.6}};
-  b.link = "https://example.com";
-  b.text_spacing_trim = style::TextSpacingTrim::normal;
+  b.style.edit().font_id = "serif";
+  b.style.edit().fallback_ids = {"gothic"};
+  b.style.edit().font_size = 12;
+  b.style.edit().letter_spacing = 0.5;
+  b.style.edit().color = {1, 0, 0};
+  b.style.edit().synthetic_bold = true;
+  b.style.edit().decorations = {{13, 0.6}};
+  b.style.edit().link = "https://example.com";
+  b.style.edit().text_spacing_trim = style::TextSpacingTrim::normal;
   return b;
 }
 
@@ -91,6 +91,34 @@ TEST(RoundedRect, CornersAreQuarterEllipsesCutToHalfTheSide) {
   EXPECT_EQ(std::get<CurveTo>(cmds[8]).x, 8);
   EXPECT_EQ(std::get<CurveTo>(cmds[8]).y, 0);
   EXPECT_EQ(cmds[9], image::PathCmd(Close{}));
+}
+
+TEST(SharedStyle, CopiesShareTheRecordUntilOneIsEdited) {
+  const TextBlock a = block();
+  TextBlock b = a;
+  EXPECT_TRUE(b.style.shares(a.style));
+  b.style.edit().font_size = 20;
+  EXPECT_FALSE(b.style.shares(a.style));
+  EXPECT_EQ(a.style->font_size, 12);  // the original keeps its value
+  EXPECT_EQ(b.style->font_id, "serif");
+  EXPECT_NE(a, b);
+  b.style.edit().font_size = 12;
+  EXPECT_EQ(a, b);  // equal by value, whether shared or not
+  EXPECT_EQ(TextBlock{}.style->font_size, 0);  // an empty holder reads as the defaults
+}
+
+TEST(TextStylePool, EqualStylesAmongTheRecentOnesShareOneRecord) {
+  TextStylePool pool;
+  const auto serif = pool.intern(TextStyle{.font_id = "serif", .font_size = 10});
+  const auto mono = pool.intern(TextStyle{.font_id = "mono", .font_size = 10});
+  EXPECT_TRUE(pool.intern(TextStyle{.font_id = "serif", .font_size = 10}).shares(serif));
+  EXPECT_FALSE(pool.intern(TextStyle{.font_id = "serif", .font_size = 11}).shares(serif));
+  EXPECT_FALSE(mono.shares(serif));
+  // Once enough other styles came by, an equal one gets a record of its own.
+  for (int i = 0; i < 16; ++i) pool.intern(TextStyle{.font_size = static_cast<double>(i)});
+  const auto again = pool.intern(TextStyle{.font_id = "serif", .font_size = 10});
+  EXPECT_FALSE(again.shares(serif));
+  EXPECT_EQ(*again, *serif);
 }
 
 TEST(LayoutItem, KindFollowsTheShape) {

@@ -16,10 +16,10 @@ namespace lt = layout_tree;
 
 lt::LayoutDocument linked_page() {
   lt::TextBlock text;
-  text.font_id = "latin";
-  text.font_size = 12;
-  text.line_height = 14;
-  text.link = "https://example.com/(x)";
+  text.style.edit().font_id = "latin";
+  text.style.edit().font_size = 12;
+  text.style.edit().line_height = 14;
+  text.style.edit().link = "https://example.com/(x)";
   text.lines.push_back(lt::TextLine{.text = "Pay here", .x = 40, .y = 40, .width = 60});
   lt::LayoutDocument doc;
   doc.page_width = 200;

@@ -19,11 +19,11 @@ const image::AssetStore& no_assets() {
 
 lt::TextBlock block(std::string font, std::vector<lt::TextLine> lines, bool vertical = false) {
   lt::TextBlock b;
-  b.font_id = std::move(font);
-  b.font_size = 10;
-  b.line_height = 12;
+  b.style.edit().font_id = std::move(font);
+  b.style.edit().font_size = 10;
+  b.style.edit().line_height = 12;
   b.lines = std::move(lines);
-  if (vertical) b.vertical = style::TextOrientation::mixed;
+  if (vertical) b.style.edit().vertical = style::TextOrientation::mixed;
   return b;
 }
 
@@ -42,7 +42,7 @@ TEST(DrawText, UnknownFontsFailHorizontalTextEvenWithoutLines) {
   line.runs.push_back(lt::TextRun{.text = "ab", .font_id = "gone", .font_size = 10});
   EXPECT_EQ(draw(s, block("latin", {line})).error(), DrawError(UnknownFont{"gone"}));
   auto fallbacks = block("latin", {{.text = "ab"}});
-  fallbacks.fallback_ids = {"x", "y"};
+  fallbacks.style.edit().fallback_ids = {"x", "y"};
   s.calls.clear();
   EXPECT_TRUE(draw(s, fallbacks).has_value());
   EXPECT_EQ(s.calls, (std::vector<std::string>{"glyphs latin"}));
@@ -50,10 +50,10 @@ TEST(DrawText, UnknownFontsFailHorizontalTextEvenWithoutLines) {
 
 TEST(DrawText, AFaceChangeStartsANewGroupAtItsPenX) {
   auto b = block("latin", {{.text = "Aあい", .x = 5, .y = 20, .width = 40}});
-  b.fallback_ids = {"cjk"};
-  b.baseline = 8;
-  b.color = {1, 0, 0};
-  b.opacity = 0.5F;
+  b.style.edit().fallback_ids = {"cjk"};
+  b.style.edit().baseline = 8;
+  b.style.edit().color = {1, 0, 0};
+  b.style.edit().opacity = 0.5F;
   RecordingSurface s;
   ASSERT_TRUE(draw(s, b).has_value());
   ASSERT_EQ(s.glyph_runs.size(), 2u);
@@ -83,7 +83,7 @@ TEST(DrawText, ItalicShearsGlyphsOnlyAndBoldStrokes) {
                                   .synthetic_bold = true, .synthetic_italic = true,
                                   .decorations = {{.offset = 9, .thickness = 1}}});
   auto b = block("latin", {line});
-  b.baseline = 8;
+  b.style.edit().baseline = 8;
   RecordingSurface s;
   ASSERT_TRUE(draw(s, b).has_value());
   EXPECT_EQ(s.calls, (std::vector<std::string>{"transform", "glyphs latin", "pop", "path fill"}));
@@ -100,7 +100,7 @@ TEST(DrawText, ItalicShearsGlyphsOnlyAndBoldStrokes) {
 TEST(DrawText, VerticalGlyphsOneByOneAndRotationAboutTheirCell) {
   lt::TextLine column{.text = "あAB", .x = 100, .y = 50, .width = 30};
   auto b = block("cjk", {column}, true);
-  b.decorations = {{.offset = 11, .thickness = 1}};
+  b.style.edit().decorations = {{.offset = 11, .thickness = 1}};
   RecordingSurface s;
   ASSERT_TRUE(draw(s, b).has_value());
   ASSERT_EQ(s.glyph_runs.size(), 3u);

@@ -64,10 +64,10 @@ inline image::AssetStore test_assets() {
 
 inline lt::TextBlock text_block(std::string font, std::vector<lt::TextLine> lines, double size = 12) {
   lt::TextBlock b;
-  b.font_id = std::move(font);
-  b.fallback_ids = {"cjk"};
-  b.font_size = size;
-  b.line_height = size * 1.2;
+  b.style.edit().font_id = std::move(font);
+  b.style.edit().fallback_ids = {"cjk"};
+  b.style.edit().font_size = size;
+  b.style.edit().line_height = size * 1.2;
   b.lines = std::move(lines);
   return b;
 }
@@ -98,12 +98,12 @@ inline lt::LayoutDocument rich_document() {
 
   auto linked = text_block("latin", {line("first line", 200, 80, 80), line("second line", 200, 95, 90),
                                      line("third line", 200, 110, 80)});
-  linked.link = std::string(tricky_url);
+  linked.style.edit().link = std::string(tricky_url);
   page.items.push_back(linked);
 
   auto vertical = text_block("cjk", {line("縦書き「括弧」", 540, 150, 90), line("二行目", 520, 150, 40)}, 14);
-  vertical.vertical = style::TextOrientation::mixed;
-  vertical.line_height = 18;
+  vertical.style.edit().vertical = style::TextOrientation::mixed;
+  vertical.style.edit().line_height = 18;
   page.items.push_back(vertical);
 
   page.items.push_back(lt::LineShape{.x1 = 20, .y1 = 200, .x2 = 300, .y2 = 200, .width = 1.5, .dash = lt::Dash{4, 2}});

@@ -57,7 +57,7 @@ lt::LayoutDocument one_page(std::vector<lt::LayoutItem> items, double width = a4
 TEST(RenderPdf, FailuresInTheirOrder) {
   const text::FontStore broken = store_with_outline_less_face();
   auto vertical = text_block("nope", {});
-  vertical.vertical = style::TextOrientation::upright;
+  vertical.style.edit().vertical = style::TextOrientation::upright;
   lt::LayoutDocument no_pages = one_page({});
   no_pages.pages.clear();
   struct Case {
@@ -115,14 +115,14 @@ TEST(RenderPdf, LinksPerLineAndImageNeverCutToClips) {
   EXPECT_DOUBLE_EQ(links[3].x + links[3].w, 180);  // past the clip's right edge at 140
   // Vertical runs: across the column, down by the run; no line height, no links.
   auto vertical = text_block("cjk", {lt::TextLine{.text = "ab", .x = 10, .y = 20, .width = 30}});
-  vertical.vertical = style::TextOrientation::mixed;
+  vertical.style.edit().vertical = style::TextOrientation::mixed;
   vertical.lines[0].runs.push_back({.text = "a", .x = 5, .width = 12, .font_id = "cjk", .link = "u"});
   std::vector<Link> vlinks;
   collect_annotations(std::vector<lt::LayoutItem>{vertical}, 0, vlinks);
   ASSERT_EQ(vlinks.size(), 1u);
   EXPECT_EQ((std::array{vlinks[0].x, vlinks[0].y, vlinks[0].w, vlinks[0].h}),
-            (std::array{10.0, 25.0, vertical.line_height, 12.0}));
-  vertical.line_height = 0;
+            (std::array{10.0, 25.0, vertical.style->line_height, 12.0}));
+  vertical.style.edit().line_height = 0;
   vlinks.clear();
   collect_annotations(std::vector<lt::LayoutItem>{vertical}, 0, vlinks);
   EXPECT_TRUE(vlinks.empty());

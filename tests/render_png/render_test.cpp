@@ -121,7 +121,7 @@ TEST(RenderPng, APngDecodesToTheCanvasPixelsWhateverTheColourCount) {
   const auto squares = [](int n) {
     std::vector<lt::LayoutItem> items;
     for (int i = 0; i < n; ++i) {
-      items.push_back(lt::RectShape{.x = (i % 16) * 10.0, .y = (i / 16) * 10.0, .w = 10, .h = 10,
+      items.emplace_back(lt::RectShape{.x = (i % 16) * 10.0, .y = (i / 16) * 10.0, .w = 10, .h = 10,
                                     .fill = lt::Color{static_cast<float>(i % 16) * 17 / 255,
                                                       static_cast<float>(i / 16) * 17 / 255, 0.25F}});
     }

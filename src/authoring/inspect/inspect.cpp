@@ -188,21 +188,23 @@ class Writer {
   }
 
   void members(const TextBlock& t) {
-    member("font_id", t.font_id);
-    unless_empty("fallback_ids", t.fallback_ids);
-    member("font_size", t.font_size);
-    member("line_height", t.line_height);
-    member("letter_spacing", t.letter_spacing);
-    member("color", t.color);
-    member("synthetic_bold", t.synthetic_bold);
-    member("synthetic_italic", t.synthetic_italic);
-    unless_empty("decorations", t.decorations);
-    member("opacity", t.opacity);
-    optional("baseline", t.baseline);
-    optional("link", t.link);
-    if (t.text_spacing_trim != style::TextSpacingTrim::space_all) member("text_spacing_trim", t.text_spacing_trim);
-    optional("vertical", t.vertical);
-    optional("text_combine", t.text_combine);
+    member("font_id", t.style->font_id);
+    unless_empty("fallback_ids", t.style->fallback_ids);
+    member("font_size", t.style->font_size);
+    member("line_height", t.style->line_height);
+    member("letter_spacing", t.style->letter_spacing);
+    member("color", t.style->color);
+    member("synthetic_bold", t.style->synthetic_bold);
+    member("synthetic_italic", t.style->synthetic_italic);
+    unless_empty("decorations", t.style->decorations);
+    member("opacity", t.style->opacity);
+    optional("baseline", t.style->baseline);
+    optional("link", t.style->link);
+    if (t.style->text_spacing_trim != style::TextSpacingTrim::space_all) {
+      member("text_spacing_trim", t.style->text_spacing_trim);
+    }
+    optional("vertical", t.style->vertical);
+    optional("text_combine", t.style->text_combine);
     w_.key("lines");
     w_.begin_array();
     for (const TextLine& line : t.lines) this->line(line);

@@ -68,6 +68,8 @@ void fade(std::vector<LayoutItem>& items, float factor) {
           using T = std::decay_t<decltype(shape)>;
           if constexpr (std::is_same_v<T, layout_tree::ClipShape>) {
             fade(shape.items, factor);
+          } else if constexpr (std::is_same_v<T, layout_tree::TextBlock>) {
+            shape.style.edit().opacity *= factor;
           } else {
             shape.opacity *= factor;
           }

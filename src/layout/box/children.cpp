@@ -115,12 +115,12 @@ bool absolute(const model::Item& item, const geometry::OptBox* box) {
 
 void move_atom(Atom& atom, double dx, double dy) {
   if (dx != 0) {
-    atom.items = translate_x(atom.items, dx);
-    for (PlacedBox& b : atom.boxes) b = b.shifted_x(dx);
+    move_items(atom.items, dx, 0);
+    for (PlacedBox& b : atom.boxes) b.shift(dx, 0);
   }
   if (dy != 0) {
-    atom.items = translate(atom.items, dy);
-    for (PlacedBox& b : atom.boxes) b = b.shifted(dy);
+    move_items(atom.items, 0, dy);
+    for (PlacedBox& b : atom.boxes) b.shift(0, dy);
   }
 }
 

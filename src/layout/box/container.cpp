@@ -50,7 +50,8 @@ std::optional<Atom> container_layout(Ctx& ctx, const model::ContainerItem& item,
   std::vector<LayoutItem> items;
   const auto paint = ctx.decoration_paint(s, box.x, w, h);
   if (paint) paint->emit(items, 0, h);
-  std::vector<LayoutItem> inside = translate(children.items, in.top);
+  std::vector<LayoutItem> inside = std::move(children.items);
+  move_items(inside, 0, in.top);
   fade(inside, paint ? paint->opacity : checked_opacity(ctx.diagnostics, s.opacity));
   if (clip) {
     // The padding box: inside the borders, its corners the border's inner
@@ -72,7 +73,10 @@ std::optional<Atom> container_layout(Ctx& ctx, const model::ContainerItem& item,
 
   Atom atom{.geometry = box, .items = std::move(items), .boxes = {}, .height = h};
   atom.boxes.push_back(placed_box(ctx.item_path(), item.id, box, w, h));
-  for (const PlacedBox& b : children.boxes) atom.boxes.push_back(b.shifted(in.top));
+  for (PlacedBox& b : children.boxes) {
+    b.shift(0, in.top);
+    atom.boxes.push_back(std::move(b));
+  }
   return with_vertical_margin(std::move(atom), box.margin.top, box.margin.bottom);
 }
 

@@ -41,7 +41,10 @@ CellFill Ctx::layout_cell_slot(const model::ContainerItem& cell, const Slot& slo
 
   CellFill out;
   out.boxes.push_back(placed_box(item_path(), cell.id, box, w, height).shifted(start));
-  for (const PlacedBox& b : children.boxes) out.boxes.push_back(b.shifted(start + in.top));
+  for (PlacedBox& b : children.boxes) {
+    b.shift(0, start + in.top);
+    out.boxes.push_back(std::move(b));
+  }
 
   const auto paint = decoration_paint(s, box.x, w, height);
   if (paint) paint->emit(out.items, start, height);

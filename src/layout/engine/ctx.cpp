@@ -40,12 +40,16 @@ std::size_t Ctx::enter_item(std::string segment) {
 
 void Ctx::leave_item(std::size_t mark) {
   if (path.empty()) return;
-  diagnostics.set_missing_paths(mark, item_path());
+  // The joined path is spelt only when something was raised inside.
+  if (mark < diagnostics.items.size()) diagnostics.set_missing_paths(mark, item_path());
   path.pop_back();
 }
 
 std::string Ctx::item_path() const {
+  std::size_t length = path.size();
+  for (const std::string& segment : path) length += segment.size();
   std::string out;
+  out.reserve(length);
   for (std::size_t i = 0; i < path.size(); ++i) {
     if (i > 0) out += '.';
     out += path[i];

@@ -177,6 +177,8 @@ struct Ctx {
   bool budget_exhausted = false;
   // True only while a text item of the flow body is laid out.
   bool in_flow = false;
+  // The text blocks' style records, shared between blocks set alike.
+  layout_tree::TextStylePool text_styles;
 
   // --- item paths and trials (engine/ctx.cpp) ---
 

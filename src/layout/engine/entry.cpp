@@ -44,7 +44,7 @@ void append_page(PageBuild& to, PageBuild&& from) {
 
 void shift_down(PageBuild& page, double dy) {
   move_items(page.items, 0, dy);
-  for (PlacedBox& b : page.boxes) b = b.shifted(dy);
+  for (PlacedBox& b : page.boxes) b.shift(0, dy);
 }
 
 }  // namespace
@@ -120,7 +120,11 @@ LayoutResult layout(const LayoutInput& input) {
   out.document.metadata = std::move(metadata);
   out.document.pages.reserve(pages.size());
   out.boxes.pages.reserve(pages.size());
+  // The pages are kept until the document is drawn: without the room their
+  // vectors grew into.
   for (PageBuild& page : pages) {
+    page.items.shrink_to_fit();
+    page.boxes.shrink_to_fit();
     out.document.pages.push_back({std::move(page.items)});
     out.boxes.pages.push_back(std::move(page.boxes));
   }

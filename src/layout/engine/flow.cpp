@@ -78,7 +78,10 @@ void FlowLayouter::place(Atom atom, Diagnostics& out) {
   PageBuild& page = pages.back();
   if (cursor != 0) move_items(atom.items, 0, cursor);
   std::move(atom.items.begin(), atom.items.end(), std::back_inserter(page.items));
-  for (PlacedBox& b : atom.boxes) page.boxes.push_back(cursor != 0 ? b.shifted(cursor) : std::move(b));
+  for (PlacedBox& b : atom.boxes) {
+    if (cursor != 0) b.shift(0, cursor);
+    page.boxes.push_back(std::move(b));
+  }
   cursor += atom.height;
   fresh = false;
 }

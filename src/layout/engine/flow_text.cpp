@@ -79,7 +79,7 @@ void split_lines(Ctx& ctx, const Atom& text, const TextBlock& base, const TextPa
   const ResolvedBox& g = *text.geometry;
   const double mt = g.margin.top, mb = g.margin.bottom;
   const double above = chrome ? chrome->above : 0, below = chrome ? chrome->below : 0;
-  const double lh = base.line_height;
+  const double lh = base.style->line_height;
   const std::size_t count = base.lines.size();
   // Where the first line sits below the head of the first fragment.
   const double line_offset = base.lines.front().y - (mt + g.insets.top + above);
@@ -113,7 +113,7 @@ void split_columns(Ctx& ctx, const Atom& text, const TextBlock& base, const Text
                    const Region& region, FlowLayouter& flow) {
   const ResolvedBox& g = *text.geometry;
   const double avail = std::max(0.0, g.w_or_fill(region, 1) - g.insets.left - g.insets.right);
-  const double lh = base.line_height;
+  const double lh = base.style->line_height;
   const std::size_t count = base.lines.size();
   if (avail + split_tolerance >= static_cast<double>(count) * lh) {
     flow.place(h_auto_margin(text, region), ctx.diagnostics);
@@ -157,12 +157,13 @@ void place_text_in_flow(Ctx& ctx, const model::TextItem& item, const Region& reg
   const TextBlock* base = parts.base;
   // A size or line pitch that is not a positive number cannot be cut by.
   const bool cuttable = atom->geometry && base && !base->lines.empty() && parts.ruby_count == ruby_lines.size() &&
-                        std::isfinite(base->line_height) && base->line_height > 0 && base->font_size > 0;
+                        std::isfinite(base->style->line_height) && base->style->line_height > 0 &&
+                        base->style->font_size > 0;
   if (!cuttable) {
     flow.place(h_auto_margin(std::move(*atom), region), ctx.diagnostics);
     return;
   }
-  if (base->vertical) {
+  if (base->style->vertical) {
     if (vertical_overflow_since(ctx.diagnostics, mark)) {
       flow.place(h_auto_margin(std::move(*atom), region), ctx.diagnostics);
     } else {

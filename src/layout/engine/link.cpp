@@ -22,7 +22,7 @@ bool starts_with_scheme(std::string_view url) {
 
 bool item_linked(const LayoutItem& item) {
   if (const auto* text = std::get_if<layout_tree::TextBlock>(&item.v)) {
-    if (text->link) return true;
+    if (text->style->link) return true;
     return std::any_of(text->lines.begin(), text->lines.end(), [](const layout_tree::TextLine& line) {
       return std::any_of(line.runs.begin(), line.runs.end(), [](const layout_tree::TextRun& r) { return r.link.has_value(); });
     });

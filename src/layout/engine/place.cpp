@@ -22,7 +22,7 @@ void move(LayoutItem& item, double dx, double dy) {
           for (TextLine& line : shape.lines) {
             move_point(line.x, line.y, dx, dy);
             // In vertical text a run's x runs down its column.
-            if (!shape.vertical) {
+            if (!shape.style->vertical) {
               for (TextRun& run : line.runs) run.x += dx;
             }
           }
@@ -75,8 +75,8 @@ std::vector<LayoutItem> translate_x(std::span<const LayoutItem> items, double dx
 
 Atom with_vertical_margin(Atom atom, double top, double bottom) {
   if (top == 0 && bottom == 0) return atom;
-  atom.items = translate(atom.items, top);
-  for (PlacedBox& b : atom.boxes) b = b.shifted(top);
+  move_items(atom.items, 0, top);
+  for (PlacedBox& b : atom.boxes) b.shift(0, top);
   const double h = top + atom.height + bottom;
   atom.height = std::isnan(h) ? 0 : std::max(0.0, h);
   return atom;
@@ -88,8 +88,8 @@ Atom h_auto_margin(Atom atom, const Region& region) {
   double dx = std::max(0.0, region.width - (g.x - region.x + *g.w + g.margin.right));
   if (g.auto_right) dx /= 2;
   if (!(dx > 0)) return atom;
-  atom.items = translate_x(atom.items, dx);
-  for (PlacedBox& b : atom.boxes) b = b.shifted_x(dx);
+  move_items(atom.items, dx, 0);
+  for (PlacedBox& b : atom.boxes) b.shift(dx, 0);
   g.x += dx;
   return atom;
 }

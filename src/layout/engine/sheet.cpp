@@ -121,7 +121,10 @@ void Ctx::emit_placed(PageBuild& page, Atom atom, double y, double region_x, dou
   }
   if (y != 0) move_items(atom.items, 0, y);
   std::move(atom.items.begin(), atom.items.end(), std::back_inserter(page.items));
-  for (PlacedBox& b : atom.boxes) page.boxes.push_back(y != 0 ? b.shifted(y) : std::move(b));
+  for (PlacedBox& b : atom.boxes) {
+    if (y != 0) b.shift(0, y);
+    page.boxes.push_back(std::move(b));
+  }
 }
 
 }  // namespace vornask::layout

@@ -173,10 +173,10 @@ class Blocks {
   // starts the next one, so the blocks keep the reading order (a mark hung
   // in a cell reads after its character, not before the whole sheet).
   TextBlock& block(double size, double column) {
-    const bool fresh = blocks_.empty() || blocks_.back().font_size != size || column_of(blocks_.back()) != column;
-    if (fresh) blocks_.emplace_back();
-    TextBlock& b = blocks_.back();
+    const bool fresh =
+        blocks_.empty() || blocks_.back().style->font_size != size || column_of(blocks_.back()) != column;
     if (fresh) {
+      layout_tree::TextStyle b;
       b.font_id = prep_.font_ids.front();
       b.fallback_ids.assign(prep_.font_ids.begin() + 1, prep_.font_ids.end());
       b.font_size = size;
@@ -192,11 +192,12 @@ class Blocks {
         const auto* face = prep_.faces.front();
         b.baseline = face->metrics().em_ascent * face->scale(size);
       }
+      blocks_.push_back(TextBlock{.style = std::move(b)});
     }
-    return b;
+    return blocks_.back();
   }
 
-  double column_of(const TextBlock& b) const { return prep_.geometry.vertical ? b.line_height : 0; }
+  double column_of(const TextBlock& b) const { return prep_.geometry.vertical ? b.style->line_height : 0; }
 
   const CharGridPrep& prep_;
   std::vector<TextBlock> blocks_;

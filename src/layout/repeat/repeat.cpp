@@ -105,7 +105,10 @@ void Ctx::place_repeat(const model::RepeatItem& item, const Region& region, Flow
     PageBuild& target = flow.pages[page];
     move_items(fill.items, 0, y);
     std::move(fill.items.begin(), fill.items.end(), std::back_inserter(target.items));
-    for (const PlacedBox& b : fill.boxes) target.boxes.push_back(b.shifted(y));
+    for (PlacedBox& b : fill.boxes) {
+      b.shift(0, y);
+      target.boxes.push_back(std::move(b));
+    }
     fragments.cover(page, y, y + cells.height);
     last_page = page;
   }

@@ -164,7 +164,10 @@ std::optional<Atom> Ctx::guarded_table_atom(const model::TableItem& item, const 
   const auto stack = [&](Atom&& row) {
     move_items(row.items, 0, y);
     std::ranges::move(row.items, std::back_inserter(atom.items));
-    for (const PlacedBox& b : row.boxes) atom.boxes.push_back(b.shifted(y));
+    for (PlacedBox& b : row.boxes) {
+      b.shift(0, y);
+      atom.boxes.push_back(std::move(b));
+    }
     y += row.height;
   };
   GridBorder grid;
@@ -182,8 +185,8 @@ std::optional<Atom> Ctx::guarded_table_atom(const model::TableItem& item, const 
   const double height =
       box.h.value_or(std::max(std::min(y + box.padding.top + box.padding.bottom, box.max_h), box.min_h));
   if (box.padding.top != 0) {
-    atom.items = translate(atom.items, box.padding.top);
-    for (PlacedBox& b : atom.boxes) b = b.shifted(box.padding.top);
+    move_items(atom.items, 0, box.padding.top);
+    for (PlacedBox& b : atom.boxes) b.shift(0, box.padding.top);
   }
   atom.boxes.push_back(placed_box(item_path(), item.id, box, w, height));
   atom.height = height;

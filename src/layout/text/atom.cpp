@@ -115,7 +115,7 @@ std::optional<Atom> Ctx::text_atom(const model::TextItem& item, const Region& re
   entry.linked = para.block.link.has_value() ||
                  std::any_of(para.spans.begin(), para.spans.end(), [](const auto& s) { return s.link.has_value(); });
   typeset::MarkPaths mark;
-  if (item.mark) mark = typeset::mark_paths(*this, *item.mark, entry, laid.block.font_size);
+  if (item.mark) mark = typeset::mark_paths(*this, *item.mark, entry, laid.block.style->font_size);
 
   Atom atom;
   atom.geometry = box;

@@ -10,30 +10,12 @@ namespace {
 
 using layout_tree::TextBlock;
 
-// Every field of the block but its lines.
-TextBlock block_header(const TextBlock& b) {
-  TextBlock out;
-  out.font_id = b.font_id;
-  out.fallback_ids = b.fallback_ids;
-  out.font_size = b.font_size;
-  out.line_height = b.line_height;
-  out.letter_spacing = b.letter_spacing;
-  out.color = b.color;
-  out.synthetic_bold = b.synthetic_bold;
-  out.synthetic_italic = b.synthetic_italic;
-  out.decorations = b.decorations;
-  out.opacity = b.opacity;
-  out.baseline = b.baseline;
-  out.link = b.link;
-  out.text_spacing_trim = b.text_spacing_trim;
-  out.vertical = b.vertical;
-  out.text_combine = b.text_combine;
-  return out;
-}
+// The block's style without its lines.
+TextBlock block_header(const TextBlock& b) { return TextBlock{.style = b.style}; }
 
 void move_lines(TextBlock& b, double shift) {
   for (auto& line : b.lines) {
-    if (b.vertical) {
+    if (b.style->vertical) {
       line.x += shift;  // runs of a column are placed along it
     } else {
       line.y += shift;  // runs have no y of their own
@@ -47,7 +29,7 @@ void move_lines(TextBlock& b, double shift) {
 double fragment_shift(const layout_tree::TextBlock& block, std::size_t first, double lead) {
   if (first >= block.lines.size()) return 0;
   const auto& line = block.lines[first];
-  return lead - (block.vertical ? line.x : line.y);
+  return lead - (block.style->vertical ? line.x : line.y);
 }
 
 layout_tree::TextBlock lines_for_fragment(const layout_tree::TextBlock& block, std::size_t first, std::size_t end,

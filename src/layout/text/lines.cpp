@@ -47,9 +47,9 @@ double aligned_offset(style::TextAlign align, double width, double used) {
   return off > 0 ? off : 0;
 }
 
-// The block record of a paragraph's own style, without lines.
-TextBlock block_record(const Para& p, double size, double pitch) {
-  TextBlock b;
+// The style record of a paragraph's own style.
+layout_tree::TextStyle style_record(const Para& p, double size, double pitch) {
+  layout_tree::TextStyle b;
   b.font_id = p.block.chain.ids.empty() ? std::string() : p.block.chain.ids.front();
   b.fallback_ids = fallbacks_of(p.block.chain);
   b.font_size = size;
@@ -60,6 +60,12 @@ TextBlock block_record(const Para& p, double size, double pitch) {
   b.opacity = p.opacity;
   b.link = p.block.link;
   b.text_spacing_trim = p.trim;
+  return b;
+}
+
+TextBlock block_of(const Para& p, layout_tree::TextStyle style) {
+  TextBlock b;
+  b.style = p.styles != nullptr ? p.styles->intern(std::move(style)) : layout_tree::Shared(std::move(style));
   return b;
 }
 
@@ -96,10 +102,15 @@ std::vector<vornask::text::WrappedLine> break_para(const Para& p, double scale, 
 }
 
 TextBlock ruby_block_record(const Para& p, double size) {
-  TextBlock b = block_record(p, size, size);
+  layout_tree::TextStyle b = style_record(p, size, size);
   b.letter_spacing = 0;
   b.link.reset();
-  return b;
+  if (p.vertical) {
+    b.vertical = p.orientation;
+  } else {
+    b.baseline = em_box(p.block.chain.primary(), size).ascent;
+  }
+  return block_of(p, std::move(b));
 }
 
 std::vector<DecorationSpec> column_decorations(const RunStyle& r, double size, double pitch) {
@@ -115,12 +126,12 @@ std::vector<DecorationSpec> column_decorations(const RunStyle& r, double size, d
 }
 
 TextBlock columns_record(const Para& p, double size, double pitch) {
-  TextBlock b = block_record(p, size, pitch);
+  layout_tree::TextStyle b = style_record(p, size, pitch);
   b.letter_spacing = p.block.letter_spacing;
   b.decorations = column_decorations(p.block, size, pitch);
   b.vertical = p.orientation;
   b.text_combine = p.block.combine;
-  return b;
+  return block_of(p, std::move(b));
 }
 
 TextRun run_record(const RunStyle& r, std::uint32_t span, double scale) {
@@ -144,10 +155,11 @@ Setting set_lines(const Para& p, double scale, double x0, double width) {
   s.pitch = s.size * p.factor;
   s.em = em_box(p.block.chain.primary(), s.size);
   s.baseline = (s.pitch - s.size) / 2 + s.em.ascent;
-  s.block = block_record(p, s.size, s.pitch);
-  s.block.letter_spacing = p.block.letter_spacing * scale;
-  s.block.decorations = line_decorations(p.block, s.size, s.baseline);
-  s.block.baseline = s.baseline;
+  layout_tree::TextStyle style = style_record(p, s.size, s.pitch);
+  style.letter_spacing = p.block.letter_spacing * scale;
+  style.decorations = line_decorations(p.block, s.size, s.baseline);
+  style.baseline = s.baseline;
+  s.block = block_of(p, std::move(style));
 
   const std::span<const RunStyle> runs = runs_of(p);
   std::vector<vornask::text::WrappedLine> broken;
@@ -192,7 +204,7 @@ void ellipsize(const Para& p, Setting& s, std::size_t keep, double x0, double wi
   const bool has_ellipsis = std::any_of(chain.begin(), chain.end(), [](const auto* f) { return f->covers(U'\u2026'); });
   const std::string mark = has_ellipsis ? "\u2026" : "...";
   vornask::text::ShapeOptions options;
-  options.letter_spacing = s.block.letter_spacing;
+  options.letter_spacing = s.block.style->letter_spacing;
   options.spacing_trim = p.trim;
   options.line_start = true;
 

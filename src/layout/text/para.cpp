@@ -70,6 +70,7 @@ Para para_of(Ctx& ctx, const ComputedStyle& s, std::string text) {
   p.borders = inset_borders(s.border_width);
   p.ruby_size = p.block.size / 2;
   p.style = &s;
+  p.styles = &ctx.text_styles;
   return p;
 }
 

@@ -197,7 +197,7 @@ BlockOut block_out(const Ctx& ctx, Laid laid, const Frame& frame) {
                   .content = {frame.x + pad.left, pad.top, std::max(0.0, frame.width - pad.left - pad.right),
                               std::max(0.0, laid.height - pad.top - pad.bottom)},
                   .text = std::move(laid.metrics)};
-  entry.linked = laid.block.link.has_value();
+  entry.linked = laid.block.style->link.has_value();
   out.boxes.push_back(std::move(entry));
   if (laid.decoration) laid.decoration->emit(out.items, 0, laid.height);
   if (laid.clip) {

@@ -181,11 +181,9 @@ class RubySetter {
       text.text = pieces[k];
       text.width = length;
       if (p_.vertical) {
-        block.vertical = p_.orientation;
         text.x = line.x + s_.pitch / 2 + s_.size / 2;
         text.y = start;
       } else {
-        block.baseline = em_box(p_.block.chain.primary(), size).ascent;
         text.x = start;
         text.y = line.y + s_.baseline - s_.em.ascent - size;
       }

@@ -68,6 +68,8 @@ struct Para {
   // Horizontal lines already broken at scale 1 for the frame's content
   // width; set_lines takes them instead of breaking the text.
   const std::vector<vornask::text::WrappedLine>* measured = nullptr;
+  // Where the blocks' style records are shared from; none: each its own.
+  layout_tree::TextStylePool* styles = nullptr;
 };
 
 // The run style of a computed style (sizes checked, the chain resolved).
@@ -198,8 +200,8 @@ std::vector<ColumnMetric> column_metrics(const Setting& s);
 // The ruby readings of the paragraph over its lines (columns).
 void place_ruby(Ctx& ctx, const Para& para, const Setting& s, Laid& out);
 
-// Records: the block of a paragraph's columns, a ruby reading's block, a
-// run of a span; the decoration lines of a run in a column.
+// Records: the block of a paragraph's columns, a ruby reading's block
+// (without lines), a run of a span; the decoration lines of a run in a column.
 TextBlock columns_record(const Para& p, double size, double pitch);
 TextBlock ruby_block_record(const Para& p, double size);
 layout_tree::TextRun run_record(const RunStyle& r, std::uint32_t span, double scale);

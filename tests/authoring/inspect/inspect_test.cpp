@@ -158,9 +158,10 @@ TEST(InspectJson, RectsLinesImagesAndMetadata) {
 }
 
 TEST(InspectJson, TextBlocksWithRunsTrimAndCombine) {
-  TextBlock plain{.font_id = "serif", .font_size = 10, .line_height = 1.4, .color = {0, 0, 0}, .baseline = 9.5};
+  TextBlock plain{.style = TextStyle{
+                      .font_id = "serif", .font_size = 10, .line_height = 1.4, .color = {0, 0, 0}, .baseline = 9.5}};
   plain.lines.push_back(TextLine{.text = "ab", .x = 1, .y = 2, .width = 3});
-  TextBlock rich{.font_id = "serif",
+  TextBlock rich{.style = TextStyle{.font_id = "serif",
                  .fallback_ids = {"gothic"},
                  .font_size = 12,
                  .line_height = 1.5,
@@ -172,7 +173,7 @@ TEST(InspectJson, TextBlocksWithRunsTrimAndCombine) {
                  .link = "tel:1",
                  .text_spacing_trim = style::TextSpacingTrim::normal,
                  .vertical = style::TextOrientation::upright,
-                 .text_combine = style::TextCombine{style::TextCombine::Kind::digits, 2}};
+                 .text_combine = style::TextCombine{style::TextCombine::Kind::digits, 2}}};
   rich.lines.push_back(TextLine{.text = "12",
                                 .x = 4,
                                 .y = 5,
