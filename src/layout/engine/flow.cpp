@@ -52,7 +52,12 @@ FlowLayouter::FlowLayouter(const Region& region, double top_, double bottom_)
 
 bool FlowLayouter::break_page(Diagnostics& out) {
   if (pages.size() < max_pages) {
+    // A page mostly holds about what the one before it held: room for that
+    // (and a band's few items) spares growing its vectors by doubling.
+    const std::size_t items = pages.back().items.size(), boxes = pages.back().boxes.size();
     pages.emplace_back();
+    pages.back().items.reserve(items + items / 16);
+    pages.back().boxes.reserve(boxes + boxes / 16);
     cursor = top;
     fresh = true;
     return true;
