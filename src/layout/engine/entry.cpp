@@ -120,13 +120,10 @@ LayoutResult layout(const LayoutInput& input) {
   out.document.metadata = std::move(metadata);
   out.document.pages.reserve(pages.size());
   out.boxes.pages.reserve(pages.size());
-  // The pages are kept until the document is drawn: without much spare room.
-  const auto trim = [](auto& v) {
-    if (v.capacity() - v.size() > v.size() / 8) v.shrink_to_fit();
-  };
+  // The pages are kept until the document is drawn: without spare room.
   for (PageBuild& page : pages) {
-    trim(page.items);
-    trim(page.boxes);
+    page.items.shrink_to_fit();
+    page.boxes.shrink_to_fit();
     out.document.pages.push_back({std::move(page.items)});
     out.boxes.pages.push_back(std::move(page.boxes));
   }

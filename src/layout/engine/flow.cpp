@@ -56,8 +56,8 @@ bool FlowLayouter::break_page(Diagnostics& out) {
     // (and a band's few items) spares growing its vectors by doubling.
     const std::size_t items = pages.back().items.size(), boxes = pages.back().boxes.size();
     pages.emplace_back();
-    pages.back().items.reserve(items + items / 16);
-    pages.back().boxes.reserve(boxes + boxes / 16);
+    pages.back().items.reserve(items + items / 8);
+    pages.back().boxes.reserve(boxes + boxes / 8);
     cursor = top;
     fresh = true;
     return true;
