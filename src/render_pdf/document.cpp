@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "render_common/paint.hpp"
 #include "render_pdf/gradient.hpp"
@@ -11,6 +12,51 @@
 namespace vornask::render::pdf {
 
 namespace lt = layout_tree;
+
+namespace {
+
+// Content bytes gathered on the stack and appended in blocks: one append
+// per block rather than one per glyph or number. The writer flushes the
+// last block itself (a destructor must not allocate).
+class Chunk {
+ public:
+  explicit Chunk(std::string& out) : out_(out) {}
+  Chunk(const Chunk&) = delete;
+  Chunk& operator=(const Chunk&) = delete;
+
+  // Where the next `n` bytes go (n at most the block's size); `wrote` takes
+  // the end of what was written there.
+  char* room(std::size_t n) {
+    if (static_cast<std::size_t>(buf_ + sizeof buf_ - p_) < n) flush();
+    return p_;
+  }
+  void wrote(char* end) { p_ = end; }
+  void put(char c) {
+    *room(1) = c;
+    ++p_;
+  }
+  void put(std::string_view s) {
+    if (s.size() > sizeof buf_ / 2) {
+      flush();
+      out_.append(s);
+      return;
+    }
+    std::memcpy(room(s.size()), s.data(), s.size());
+    p_ += s.size();
+  }
+  void num(double v, int decimals = 4) { p_ = write_num(room(max_num_chars), v, decimals); }
+  void flush() {
+    out_.append(buf_, p_);
+    p_ = buf_;
+  }
+
+ private:
+  std::string& out_;
+  char buf_[2048];
+  char* p_ = buf_;
+};
+
+}  // namespace
 
 void put_matrix(std::string& out, const Affine32& m) {
   for (const float v : {m.a, m.b, m.c, m.d, m.e, m.f}) {
@@ -243,35 +289,37 @@ std::string PageSurface::finish() && {
 void PageSurface::put_path(const Path& path) { put_path_to(out(), path); }
 
 void PageSurface::put_path_to(std::string& o, const Path& path) {
+  Chunk ch(o);
   std::size_t p = 0;
   const auto pt = [&](const Point& q) {
-    put_num(o, q.x);
-    o.push_back(' ');
-    put_num(o, q.y);
-    o.push_back(' ');
+    ch.num(q.x);
+    ch.put(' ');
+    ch.num(q.y);
+    ch.put(' ');
   };
   for (const Verb v : path.verbs) {
     switch (v) {
       case Verb::move:
         pt(path.points[p++]);
-        o.append("m\n");
+        ch.put("m\n");
         break;
       case Verb::line:
         pt(path.points[p++]);
-        o.append("l\n");
+        ch.put("l\n");
         break;
       case Verb::cubic:
         pt(path.points[p]);
         pt(path.points[p + 1]);
         pt(path.points[p + 2]);
         p += 3;
-        o.append("c\n");
+        ch.put("c\n");
         break;
       case Verb::close:
-        o.append("h\n");
+        ch.put("h\n");
         break;
     }
   }
+  ch.flush();
 }
 
 namespace {
@@ -352,12 +400,6 @@ void PageSurface::set_stroke(std::array<std::uint8_t, 3> rgb, float alpha, float
     }
     state_.dash = dash;
   }
-}
-
-void PageSurface::set_render_mode(int mode) {
-  if (mode == state_.render_mode) return;
-  out().append(mode == 2 ? "2 Tr\n" : "0 Tr\n");
-  state_.render_mode = mode;
 }
 
 void PageSurface::save() {
@@ -449,17 +491,21 @@ void PageSurface::draw_glyphs(const GlyphRun& run) {
                std::nullopt);
   }
   std::string& o = out();
-  o.append("BT\n/");
-  o.append(font->resource_name());
-  o.push_back(' ');
-  put_num(o, size);
-  o.append(" Tf\n");
-  set_render_mode(run.bold ? 2 : 0);
-  o.append("1 0 0 -1 ");
-  put_num(o, static_cast<float>(run.x));
-  o.push_back(' ');
-  put_num(o, static_cast<float>(run.y));
-  o.append(" Tm\n");
+  Chunk ch(o);
+  ch.put("BT\n/");
+  ch.put(font->resource_name());
+  ch.put(' ');
+  ch.num(size);
+  ch.put(" Tf\n");
+  if (const int mode = run.bold ? 2 : 0; mode != state_.render_mode) {
+    ch.put(mode == 2 ? "2 Tr\n" : "0 Tr\n");
+    state_.render_mode = mode;
+  }
+  ch.put("1 0 0 -1 ");
+  ch.num(static_cast<float>(run.x));
+  ch.put(' ');
+  ch.num(static_cast<float>(run.y));
+  ch.put(" Tm\n");
 
   const double per_point = 1000.0 / size;
   const double pen0 = run.glyphs.front().pen_x;
@@ -467,8 +513,8 @@ void PageSurface::draw_glyphs(const GlyphRun& run) {
   double rise = 0;  // the text rise in force, points
   bool open = false, hex = false;
   const auto close = [&] {
-    if (hex) o.push_back('>');
-    if (open) o.append("] TJ\n");
+    if (hex) ch.put('>');
+    if (open) ch.put("] TJ\n");
     open = hex = false;
   };
   constexpr char digits[] = "0123456789ABCDEF";
@@ -489,10 +535,10 @@ void PageSurface::draw_glyphs(const GlyphRun& run) {
     }
     if (actual) {
       close();
-      o.append("/Span << /ActualText ");
-      o.append("<FEFF");
+      ch.put("/Span << /ActualText <FEFF");
+      ch.flush();
       put_utf16_hex(o, cluster);
-      o.append("> >> BDC\n");
+      ch.put("> >> BDC\n");
     }
     for (std::size_t k = i; k < j; ++k) {
       const text::ShapedGlyph& g = run.glyphs[k];
@@ -500,41 +546,46 @@ void PageSurface::draw_glyphs(const GlyphRun& run) {
       const double want_rise = -g.y_offset;
       if (std::fabs(want_rise - rise) > 1e-4) {
         close();
-        put_num(o, want_rise);
-        o.append(" Ts\n");
+        ch.num(want_rise);
+        ch.put(" Ts\n");
         rise = want_rise;
       }
       const double target = (g.pen_x - pen0 + g.x_offset) * per_point;
       const double adjust = std::round((pos - target) * 100) / 100;
       if (!open) {
-        o.push_back('[');
+        ch.put('[');
         open = true;
       }
       if (adjust != 0) {
-        if (hex) o.push_back('>');
+        if (hex) ch.put('>');
         hex = false;
-        o.push_back(' ');
-        put_num(o, adjust, 2);
-        o.push_back(' ');
+        ch.put(' ');
+        ch.num(adjust, 2);
+        ch.put(' ');
         pos -= adjust;
       }
       if (!hex) {
-        o.push_back('<');
+        ch.put('<');
         hex = true;
       }
-      const char hex4[4] = {digits[code >> 12], digits[(code >> 8) & 15], digits[(code >> 4) & 15], digits[code & 15]};
-      o.append(hex4, 4);
+      char* p = ch.room(4);
+      p[0] = digits[code >> 12];
+      p[1] = digits[(code >> 8) & 15];
+      p[2] = digits[(code >> 4) & 15];
+      p[3] = digits[code & 15];
+      ch.wrote(p + 4);
       pos += width;
     }
     if (actual) {
       close();
-      o.append("EMC\n");
+      ch.put("EMC\n");
     }
     i = j;
   }
   close();
-  if (rise != 0) o.append("0 Ts\n");
-  o.append("ET\n");
+  if (rise != 0) ch.put("0 Ts\n");
+  ch.put("ET\n");
+  ch.flush();
 }
 
 void PageSurface::push_transform(const Affine32& m) {

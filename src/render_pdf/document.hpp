@@ -117,7 +117,6 @@ class PageSurface final : public Surface {
   void set_fill(std::array<std::uint8_t, 3> rgb, float alpha);
   void set_stroke(std::array<std::uint8_t, 3> rgb, float alpha, float width, Cap cap, Join join,
                   const std::optional<layout_tree::Dash>& dash);
-  void set_render_mode(int mode);
   void save();
   void fill_gradient(const Path& path, const image::SvgPaint& paint);
 

@@ -259,28 +259,22 @@ std::unique_ptr<PdfFont> PdfFont::open(const text::FontFace& face, std::string r
   return font;
 }
 
-PdfFont::Code PdfFont::use(std::uint32_t gid) {
+PdfFont::Slot& PdfFont::add_slot(std::uint32_t gid) {
   if (gid >= face_.glyph_count()) gid = 0;
   if (slot_.empty()) slot_.assign(face_.glyph_count(), -1);
   if (slot_[gid] < 0) {
     slot_[gid] = static_cast<std::int32_t>(gids_.size());
     gids_.push_back(gid);
-    slots_.push_back(Slot{width_of(gid), false, {}});
+    const std::uint16_t code = kind_ == Kind::cff_cid ? cids_[gid] : static_cast<std::uint16_t>(gid);
+    slots_.push_back(Slot{width_of(gid), code, false, {}});
   }
-  const std::uint16_t code = kind_ == Kind::cff_cid ? cids_[gid] : static_cast<std::uint16_t>(gid);
-  return {code, slots_[static_cast<std::size_t>(slot_[gid])].width};
+  return slots_[static_cast<std::size_t>(slot_[gid])];
 }
 
-PdfFont::Lone PdfFont::use_for(std::uint32_t gid, std::string_view text) {
-  const Code code = use(gid);
-  if (gid >= face_.glyph_count()) gid = 0;
-  Slot& s = slots_[static_cast<std::size_t>(slot_[gid])];
-  if (!s.mapped) {
-    s.mapped = true;
-    s.text = text;
-    return {code, true};
-  }
-  return {code, s.text == text};
+PdfFont::Lone PdfFont::map(Slot& s, std::string_view text) {
+  s.mapped = true;
+  s.text = text;
+  return {{s.code, s.width}, true};
 }
 
 double PdfFont::width_of(std::uint32_t gid) const {

@@ -30,7 +30,10 @@ class PdfFont {
     std::uint16_t code;
     double width;
   };
-  Code use(std::uint32_t gid);
+  Code use(std::uint32_t gid) {
+    const Slot& s = slot(gid);
+    return {s.code, s.width};
+  }
   // The glyph's advance in thousandths of an em, as /W gives it.
   double width_of(std::uint32_t gid) const;
   // A glyph drawn alone for `text`: its use recorded, and its code mapped to
@@ -40,7 +43,13 @@ class PdfFont {
     Code code;
     bool maps;
   };
-  Lone use_for(std::uint32_t gid, std::string_view text);
+  Lone use_for(std::uint32_t gid, std::string_view text) {
+    Slot& s = slot(gid);
+    if (!s.mapped) return map(s, text);
+    // Most clusters are one byte: compared without a call.
+    const bool same = s.text.size() == text.size() && (text.size() == 1 ? s.text[0] == text[0] : s.text == text);
+    return {{s.code, s.width}, same};
+  }
 
   // The Type 0 font's object number, reserved on first use.
   std::uint32_t object_id(ObjectWriter& writer);
@@ -62,10 +71,20 @@ class PdfFont {
   std::vector<std::int32_t> slot_;        // by glyph: index into gids_, or -1
   std::vector<std::uint32_t> gids_;       // glyphs in first-use order
   struct Slot {
-    double width;      // /W width
-    bool mapped;       // whether `text` holds what the code maps to
-    std::string text;  // UTF-8
+    double width;        // /W width
+    std::uint16_t code;  // the two-byte code
+    bool mapped;         // whether `text` holds what the code maps to
+    std::string text;    // UTF-8
   };
+  // The glyph's slot, made on first use; a glyph the face lacks is glyph 0.
+  Slot& slot(std::uint32_t gid) {
+    if (gid < slot_.size()) {
+      if (const std::int32_t i = slot_[gid]; i >= 0) return slots_[static_cast<std::size_t>(i)];
+    }
+    return add_slot(gid);
+  }
+  Slot& add_slot(std::uint32_t gid);
+  static Lone map(Slot& s, std::string_view text);
   std::vector<Slot> slots_;               // by first use, as gids_
   std::uint32_t id_ = 0;
 };

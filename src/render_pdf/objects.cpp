@@ -1,6 +1,8 @@
 #include "render_pdf/objects.hpp"
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "render_pdf/syntax.hpp"
 
@@ -34,27 +36,32 @@ void ObjectWriter::write(std::uint32_t id, std::string_view body) {
   out_.append("\nendobj\n");
 }
 
-Deflater& ObjectWriter::deflater(int level) {
-  for (const auto& d : deflaters_) {
-    if (d->level() == level) return *d;
-  }
-  return *deflaters_.emplace_back(std::make_unique<Deflater>(level));
-}
-
 void ObjectWriter::write_stream(std::uint32_t id, std::string_view dict, std::string_view data, int level) {
   if (level == 0) {
     write_raw_stream(id, dict, data);
     return;
   }
-  deflater(level).compress(data, packed_);
   begin(id);
   out_.append("<< ");
   out_.append(dict);
   if (!dict.empty()) out_.push_back(' ');
   out_.append("/Filter /FlateDecode /Length ");
-  put_int(out_, static_cast<std::int64_t>(packed_.size()));
-  out_.append(" >>\nstream\n");
-  out_.append(packed_);
+  // The data is compressed in place after room for the widest length, then
+  // moved up against the length once it is known.
+  constexpr std::string_view after_length = " >>\nstream\n";
+  constexpr std::size_t widest = 20;
+  const std::size_t length_at = out_.size();
+  out_.append(widest + after_length.size(), ' ');
+  const std::size_t data_at = out_.size();
+  deflater_.compress(data, level, out_);
+  const std::size_t packed = out_.size() - data_at;
+  char digits[widest];
+  const std::size_t n = static_cast<std::size_t>(std::to_chars(digits, digits + widest, packed).ptr - digits);
+  std::memcpy(out_.data() + length_at, digits, n);
+  std::memcpy(out_.data() + length_at + n, after_length.data(), after_length.size());
+  const std::size_t gap = widest - n;
+  std::memmove(out_.data() + data_at - gap, out_.data() + data_at, packed);
+  out_.resize(out_.size() - gap);
   out_.append("\nendstream\nendobj\n");
 }
 

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <expected>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,11 +36,9 @@ class ObjectWriter {
 
  private:
   void begin(std::uint32_t id);
-  Deflater& deflater(int level);
 
   std::string out_;
-  std::vector<std::unique_ptr<Deflater>> deflaters_;  // one per level used
-  std::string packed_;  // the last stream compressed; its memory serves the next
+  Deflater deflater_;
   std::vector<std::uint64_t> offsets_{0};  // by object number; 0 = not written
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -73,17 +74,17 @@ void put_int(std::string& out, std::int64_t v) {
   out.append(buf, r.ptr);
 }
 
-void put_num(std::string& out, double v, int decimals) {
+char* write_num(char* at, double v, int decimals) {
   if (!std::isfinite(v)) {
-    out.push_back('0');
-    return;
+    *at = '0';
+    return at + 1;
   }
   const std::int64_t scale = pow10(decimals);
   if (std::fabs(v) * static_cast<double>(scale) < 9e15) {
     const std::int64_t n = std::llround(v * static_cast<double>(scale));
     if (n == 0) {
-      out.push_back('0');
-      return;
+      *at = '0';
+      return at + 1;
     }
     // Digits from the last: the fraction without its trailing zeros, then
     // the whole part.
@@ -103,12 +104,16 @@ void put_num(std::string& out, double v, int decimals) {
       a /= 10;
     } while (a != 0);
     if (n < 0) *--p = '-';
-    out.append(p, static_cast<std::size_t>(end - p));
-    return;
+    const auto len = static_cast<std::size_t>(end - p);
+    std::memcpy(at, p, len);
+    return at + len;
   }
-  char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, std::round(v), std::chars_format::fixed, 0);
-  out.append(buf, r.ptr);
+  return std::to_chars(at, at + max_num_chars, std::round(v), std::chars_format::fixed, 0).ptr;
+}
+
+void put_num(std::string& out, double v, int decimals) {
+  char buf[max_num_chars];
+  out.append(buf, write_num(buf, v, decimals));
 }
 
 void put_literal(std::string& out, std::string_view s) {
@@ -189,47 +194,57 @@ void put_name(std::string& out, std::string_view name) {
 struct Deflater::Stream {
   z_stream z{};
   bool open = false;
+  int level = 0;
   ~Stream() {
     if (open) deflateEnd(&z);
   }
 };
 
-Deflater::Deflater(int level) : level_(level), stream_(std::make_unique<Stream>()) {}
+Deflater::Deflater() : stream_(std::make_unique<Stream>()) {}
 
 Deflater::~Deflater() = default;
 
-void Deflater::compress(std::string_view in, std::string& out) {
-  z_stream& z = stream_->z;
-  if (!stream_->open) {
-    if (deflateInit(&z, level_) != Z_OK) throw std::runtime_error("zlib could not start a stream");
-    stream_->open = true;
+void Deflater::compress(std::string_view in, int level, std::string& out) {
+  Stream& s = *stream_;
+  z_stream& z = s.z;
+  if (!s.open) {
+    if (deflateInit(&z, level) != Z_OK) throw std::runtime_error("zlib could not start a stream");
+    s.open = true;
+    s.level = level;
   } else if (deflateReset(&z) != Z_OK) {
     throw std::runtime_error("zlib could not reset a stream");
+  } else if (level != s.level) {
+    // Before any input, a new level is the state a fresh stream at it has.
+    if (deflateParams(&z, level, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("zlib refused a level");
+    s.level = level;
   }
-  const uLong bound = deflateBound(&z, static_cast<uLong>(in.size()));
-  // Growth only: the bytes past what is written are never read.
-  if (out.size() < bound) out.resize(bound);
-  // zlib counts in 32 bits: larger buffers go in slices, as zlib's own
-  // one-call compress does.
+  // Output goes straight into `out` in steps, and zlib counts in 32 bits:
+  // larger inputs go in slices, as zlib's own one-call compress does.
+  constexpr std::size_t step = 1 << 13;
   constexpr std::size_t slice = std::numeric_limits<uInt>::max();
-  std::size_t in_left = in.size(), out_left = out.size();
+  std::size_t in_left = in.size();
+  std::size_t end = out.size();
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_in = z.avail_out = 0;
+  z.avail_in = 0;
   int rc = Z_OK;
   do {
-    if (z.avail_out == 0) {
-      z.avail_out = static_cast<uInt>(std::min(out_left, slice));
-      out_left -= z.avail_out;
-    }
     if (z.avail_in == 0) {
       z.avail_in = static_cast<uInt>(std::min(in_left, slice));
       in_left -= z.avail_in;
     }
+    // The buffer's own spare room first (a step of it at most), so it grows
+    // as appends would make it; the bytes past what is written are cut below.
+    if (out.size() == end) {
+      const std::size_t spare = out.capacity() - end;
+      out.resize(end + (spare >= step / 8 ? std::min(spare, step) : step));
+    }
+    z.next_out = reinterpret_cast<Bytef*>(out.data() + end);
+    z.avail_out = static_cast<uInt>(std::min(out.size() - end, slice));
     rc = deflate(&z, in_left != 0 ? Z_NO_FLUSH : Z_FINISH);
+    end = static_cast<std::size_t>(reinterpret_cast<char*>(z.next_out) - out.data());
   } while (rc == Z_OK);
+  out.resize(end);
   if (rc != Z_STREAM_END) throw std::runtime_error("zlib could not compress a stream");
-  out.resize(z.total_out);
 }
 
 }  // namespace vornask::render::pdf

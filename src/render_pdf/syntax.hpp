@@ -13,6 +13,10 @@ namespace vornask::render::pdf {
 // dropped, never "-0". Only finite values reach the writer; anything else
 // is written as 0.
 void put_num(std::string& out, double v, int decimals = 4);
+// The same number written at `at`, which has room for `max_num_chars`;
+// returns the end.
+inline constexpr std::size_t max_num_chars = 400;
+char* write_num(char* at, double v, int decimals = 4);
 // An integer.
 void put_int(std::string& out, std::int64_t v);
 
@@ -29,26 +33,25 @@ void put_name(std::string& out, std::string_view name);
 // UTF-16BE hex digits of UTF-8 text (invalid bytes as U+FFFD), no brackets.
 void put_utf16_hex(std::string& out, std::string_view utf8);
 
-// zlib streams at one fixed level, so a build gives the same bytes for the
-// same input. The compressor's state is kept from one stream to the next:
+// zlib streams, each at a fixed level, so a build gives the same bytes for
+// the same input. One compressor's state serves every stream and level:
 // setting it up allocates (and the kernel maps and clears) about a quarter
-// megabyte, which costs more than compressing a page's content. Reset between
-// streams, it writes the bytes a fresh stream would.
+// megabyte, which costs more than compressing a page's content. Reset
+// between streams and set to the stream's level, it writes the bytes a
+// fresh stream at that level would.
 class Deflater {
  public:
-  explicit Deflater(int level);
+  Deflater();
   ~Deflater();
   Deflater(const Deflater&) = delete;
   Deflater& operator=(const Deflater&) = delete;
 
-  int level() const { return level_; }
-  // The compressed bytes of `in` into `out`, which is replaced; its memory is
-  // kept for the next stream.
-  void compress(std::string_view in, std::string& out);
+  // The compressed bytes of `in` appended to `out`, which grows by little
+  // more than what is written.
+  void compress(std::string_view in, int level, std::string& out);
 
  private:
   struct Stream;
-  int level_;
   std::unique_ptr<Stream> stream_;
 };
 

@@ -210,21 +210,44 @@ TEST_F(RichFile, RasterisedTheRedSquareIsWhereItWasPlaced) {
 namespace vornask::render::pdf {
 namespace {
 
-// Thai stacks marks on their base: clusters of several glyphs are marked
-// with their actual text, and a ligature's one glyph maps to all its letters.
-TEST(RenderPdf, ClustersOfSeveralGlyphsAndLigaturesExtractAsTheirText) {
+// A page of a Thai and a Latin line, drawn with the Thai face first.
+PdfFile thai_and_latin(lt::TextBlock thai, lt::TextBlock latin) {
   std::vector<text::FaceSource> sources{render::testing::face_source("thai", text::testing::thai_file),
                                         render::testing::face_source("latin", text::testing::latin_file)};
   const auto fonts = text::FontStore::load(std::move(sources), "thai", {});
-  ASSERT_TRUE(fonts.has_value());
-  auto thai = testing::text_block("thai", {testing::line("ที่นี่", 20, 20)});
-  auto latin = testing::text_block("latin", {testing::line("office affine", 20, 60)});
+  if (!fonts) throw std::runtime_error(fonts.error().message);
   const image::AssetStore none;
-  const auto pdf = render_pdf(one_page({thai, latin}), *fonts, none);
-  ASSERT_TRUE(pdf.has_value()) << pdf.error().message();
-  const std::string extracted = PdfFile(*pdf).text();
+  const auto pdf = render_pdf(one_page({std::move(thai), std::move(latin)}), *fonts, none);
+  if (!pdf) throw std::runtime_error(pdf.error().message());
+  return PdfFile(*pdf);
+}
+
+// Thai stacks marks on their base: clusters of several glyphs are marked
+// with their actual text, and a ligature's one glyph maps to all its letters.
+TEST(RenderPdf, ClustersOfSeveralGlyphsAndLigaturesExtractAsTheirText) {
+  const std::string extracted = thai_and_latin(testing::text_block("thai", {testing::line("ที่นี่", 20, 20)}),
+                                               testing::text_block("latin", {testing::line("office affine", 20, 60)}))
+                                    .text();
   EXPECT_NE(extracted.find("ที่นี่"), std::string::npos) << extracted;
   EXPECT_NE(extracted.find("office affine"), std::string::npos) << extracted;
+}
+
+// One run far longer than the blocks content is gathered in, with marked
+// clusters among its glyphs: every glyph and its text comes back, in order.
+TEST(RenderPdf, ALongRunComesBackWhole) {
+  std::string latin_text, thai_text;
+  for (int i = 0; i < 60; ++i) latin_text += "office " + std::to_string(i) + " affine ";
+  for (int i = 0; i < 120; ++i) thai_text += "ที่นี่";
+  const PdfFile file = thai_and_latin(testing::text_block("thai", {testing::line(thai_text, 10, 60, 580)}, 2),
+                                      testing::text_block("latin", {testing::line(latin_text, 10, 20, 580)}, 1));
+  EXPECT_EQ(file.tool("qpdf", "--check").status, 0);
+  std::string extracted;
+  for (const char c : file.text("-raw")) {
+    if (c != '\n' && c != '\f') extracted.push_back(c);
+  }
+  latin_text.pop_back();
+  EXPECT_NE(extracted.find(latin_text), std::string::npos) << extracted;
+  EXPECT_NE(extracted.find(thai_text), std::string::npos) << extracted;
 }
 
 }  // namespace

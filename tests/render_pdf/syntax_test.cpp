@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <cstdint>
 #include <limits>
+#include <string>
 
 #include "render_pdf/syntax.hpp"
 
@@ -51,29 +55,47 @@ TEST(Syntax, UrisAreSevenBitWithSpacesAndHighBytesEncoded) {
   EXPECT_EQ(name, "/A#20B#2F#28x#29#23");
 }
 
+// zlib's own one-call compression at a level: what a fresh stream writes.
+std::string zlib_compressed(std::string_view in, int level) {
+  uLongf len = compressBound(static_cast<uLong>(in.size()));
+  std::string out(len, '\0');
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &len, reinterpret_cast<const Bytef*>(in.data()),
+                      static_cast<uLong>(in.size()), level),
+            Z_OK);
+  out.resize(len);
+  return out;
+}
+
 TEST(Syntax, AReusedCompressorWritesWhatAFreshOneWrites) {
   std::string page;
   for (int i = 0; i < 4000; ++i) page += "BT /F1 9 Tf 1 0 0 -1 " + std::to_string(i * 7 % 541) + " 80 Tm [<0012>] TJ ET\n";
   const std::string other(70000, 'x');
-  std::string fresh_page, fresh_other;
-  Deflater(1).compress(page, fresh_page);
-  Deflater(1).compress(other, fresh_other);
-  ASSERT_FALSE(fresh_page.empty());
-  ASSERT_LT(fresh_page.size(), page.size());
-  // One compressor and one buffer through streams of different sizes, the
-  // empty stream between them.
-  Deflater reused(1);
-  std::string out;
-  for (int round = 0; round < 2; ++round) {
-    reused.compress(page, out);
-    EXPECT_EQ(out, fresh_page);
-    reused.compress("", out);
-    std::string empty;
-    Deflater(1).compress("", empty);
-    EXPECT_EQ(out, empty);
-    reused.compress(other, out);
-    EXPECT_EQ(out, fresh_other);
+  // Bytes that do not compress: the output outgrows several of the steps
+  // it is written in.
+  std::string noise(200000, '\0');
+  std::uint32_t x = 2463534242U;
+  for (char& c : noise) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    c = static_cast<char>(x);
   }
+  // One compressor through streams of different sizes and levels, the empty
+  // stream between them, each appended after what the buffer already holds.
+  Deflater reused;
+  const std::string_view prefix = "held ";
+  for (int round = 0; round < 2; ++round) {
+    for (const int level : {1, 6, 9, 1}) {
+      for (const std::string_view in : {std::string_view(page), std::string_view(), std::string_view(other),
+                                        std::string_view(noise)}) {
+        std::string out(prefix);
+        reused.compress(in, level, out);
+        ASSERT_TRUE(out.starts_with(prefix));
+        EXPECT_EQ(out.substr(prefix.size()), zlib_compressed(in, level)) << level << " " << in.size();
+      }
+    }
+  }
+  std::string packed;
+  Deflater().compress(page, 1, packed);
+  EXPECT_LT(packed.size(), page.size() / 10);
 }
 
 }  // namespace
