@@ -172,7 +172,7 @@ class DirectReader {
     std::string out;
     while (true) {
       const std::size_t run = i_;
-      while (i_ < s_.size() && plain_byte(static_cast<unsigned char>(s_[i_]))) ++i_;
+      i_ = platform::json::plain_ascii_end(s_, i_);
       out.append(s_.data() + run, i_ - run);
       if (at_end()) return std::nullopt;
       const auto c = static_cast<unsigned char>(s_[i_]);
@@ -189,8 +189,6 @@ class DirectReader {
       }
     }
   }
-
-  static bool plain_byte(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
 
   // Characters the YAML reader keeps as they are: not C1 controls (it
   // refuses them, and folds NEL), not the line and paragraph separators

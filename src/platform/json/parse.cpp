@@ -1,6 +1,8 @@
 #include "platform/json/parse.hpp"
 
 #include <charconv>
+#include <cstring>
+#include <vector>
 #include <cmath>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -27,6 +29,30 @@ std::optional<char32_t> escape_unit(std::string_view digits) {
     unit = unit * 16 + v;
   }
   return unit;
+}
+
+std::size_t plain_ascii_end(std::string_view s, std::size_t i) {
+  // Eight bytes at a time: a word goes on when none of its bytes is below
+  // 0x20, a quote, a backslash or 0x7F and up.
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  constexpr std::uint64_t highs = 0x8080808080808080ULL;
+  auto has_zero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  while (i + 8 <= n) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    const std::uint64_t stop = (w & highs) | ((w - 0x20 * ones) & ~w & highs) | has_zero(w ^ ('"' * ones)) |
+                               has_zero(w ^ ('\\' * ones)) | has_zero(w ^ (0x7F * ones));
+    if (stop != 0) break;
+    i += 8;
+  }
+  while (i < n) {
+    const auto c = static_cast<unsigned char>(p[i]);
+    if (c < 0x20 || c == '"' || c == '\\' || c >= 0x7F) break;
+    ++i;
+  }
+  return i;
 }
 
 namespace {
@@ -89,6 +115,7 @@ class DirectScan {
 
   bool check() {
     i_ = 0;
+    strings_.clear();
     skip_blanks();
     if (!value<false, int>(0, nullptr)) return false;
     skip_blanks();
@@ -99,6 +126,7 @@ class DirectScan {
   template <class Sink>
   void deliver(Sink& sink) {
     i_ = 0;
+    next_string_ = 0;
     skip_blanks();
     value<true>(0, &sink);
   }
@@ -215,30 +243,44 @@ class DirectScan {
     return i_ > start;
   }
 
+  // Strings are decoded once, by the check; the delivery hands each over
+  // and goes on after its closing quote.
   template <bool Deliver, class Sink>
   bool string(Sink* sink, bool key) {
+    if constexpr (Deliver) {
+      Decoded& d = strings_[next_string_++];
+      i_ = d.end;
+      return (*sink)(key ? Token::key : Token::string, i_, std::move(d.text));
+    } else {
+      std::string out;
+      if (!decode_string(out)) return false;
+      strings_.push_back(Decoded{std::move(out), i_});
+      return true;
+    }
+  }
+
+  bool decode_string(std::string& out) {
     ++i_;
-    std::string out;
     while (true) {
       const std::size_t run = i_;
-      while (i_ < s_.size()) {
-        const auto c = static_cast<unsigned char>(s_[i_]);
-        if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
-        ++i_;
-      }
-      if constexpr (Deliver) out.append(s_.data() + run, i_ - run);
+      i_ = plain_ascii_end(s_, i_);
+      out.append(s_.data() + run, i_ - run);
       if (i_ >= s_.size()) return false;
       const auto c = static_cast<unsigned char>(s_[i_]);
       if (c == '"') {
         ++i_;
-        if constexpr (Deliver) return (*sink)(key ? Token::key : Token::string, i_, std::move(out));
         return true;
       }
       if (c < 0x20) return false;
+      if (c == 0x7F) {
+        out += '\x7F';
+        ++i_;
+        continue;
+      }
       if (c >= 0x80) {
         const auto d = utf8::decode_at(s_, i_);
         if (!d.valid) return false;
-        if constexpr (Deliver) out.append(s_.data() + i_, d.len);
+        out.append(s_.data() + i_, d.len);
         i_ += d.len;
         continue;
       }
@@ -259,7 +301,7 @@ class DirectScan {
         default: return false;
       }
       if (plain != 0) {
-        if constexpr (Deliver) out += plain;
+        out += plain;
         continue;
       }
       const auto unit = escape_unit(s_.substr(i_));
@@ -268,12 +310,19 @@ class DirectScan {
       i_ += 4;
       // Surrogate escapes, paired or not, are nlohmann's to read or refuse.
       if (cp >= 0xD800 && cp <= 0xDFFF) return false;
-      if constexpr (Deliver) utf8::append(out, cp);
+      utf8::append(out, cp);
     }
   }
 
+  struct Decoded {
+    std::string text;
+    std::size_t end;  // just after the closing quote
+  };
+
   std::string_view s_;
   std::size_t i_ = 0;
+  std::vector<Decoded> strings_;
+  std::size_t next_string_ = 0;
 };
 
 }  // namespace

@@ -76,6 +76,11 @@ class Events {
 // spell (the digits of a `\u` escape), or nothing.
 std::optional<char32_t> escape_unit(std::string_view digits);
 
+// The end of the run of bytes from `i` that a JSON string holds as they are
+// and that need no look of their own: it stops at the first byte below 0x20,
+// quote, backslash, or 0x7F and up (or at the end of `s`).
+std::size_t plain_ascii_end(std::string_view s, std::size_t i);
+
 // Strict JSON texts are read straight from the buffer; the others go through
 // nlohmann's parser, which words syntax errors. Both give the same events at
 // the same places.

@@ -135,5 +135,18 @@ TEST(JsonEvents, DirectReadMatchesTheParser) {
   }
 }
 
+// Long strings are scanned a word at a time: a byte that needs a look of its
+// own must be found wherever it falls in the word.
+TEST(JsonEvents, DirectReadFindsEveryByteThatEndsARun) {
+  const std::string specials[] = {"\\n", "\\u00e9", "\x7F", "\xC3\xA9", "\xE4\xB8\xAD", "\xFF", "\x01", "\t", "\" \"z"};
+  for (const std::string& special : specials) {
+    for (std::size_t before = 0; before < 18; ++before) {
+      const std::string text = "{\"key\": \"" + std::string(before, 'a') + special + std::string(11, 'b') + "\"}";
+      SCOPED_TRACE(text);
+      EXPECT_EQ(placed(true, text, std::size_t(-1), false), placed(false, text, std::size_t(-1), false));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vornask::platform::json
