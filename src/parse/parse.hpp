@@ -28,6 +28,15 @@ std::expected<platform::yaml::Document, CoreError> read_generic(std::string_view
 // The located error of a failed typed read, after asking the locator.
 CoreError parse_with(const Locator& locator, const Node& value, What what, const platform::yaml::Error& error);
 
+// The typed read of the document's root alone, for a tree already checked.
+template <class R>
+std::expected<platform::yaml::value_of<R>, CoreError> read_typed(const platform::yaml::Document& doc, What what,
+                                                                const R& reader, const Locator& locator = {}) {
+  auto typed = platform::yaml::read_stream(doc, reader);
+  if (!typed) return std::unexpected(parse_with(locator, doc.root(), what, typed.error()));
+  return std::move(*typed);
+}
+
 // The part of both entries after the generic read: non-finite scan,
 // pre-check, typed read of the document's root (the tree already built, so
 // the text is not parsed again), located error on failure.
@@ -39,9 +48,7 @@ std::expected<platform::yaml::value_of<R>, CoreError> read_checked(const platfor
   if (pre_check) {
     if (auto r = pre_check(doc.root()); !r) return std::unexpected(std::move(r.error()));
   }
-  auto typed = platform::yaml::read_stream(doc, reader);
-  if (!typed) return std::unexpected(parse_with(locator, doc.root(), what, typed.error()));
-  return std::move(*typed);
+  return read_typed(doc, what, reader, locator);
 }
 
 // The entry for a typed record other than the template.
