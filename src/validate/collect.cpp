@@ -1,5 +1,7 @@
 #include "validate/collect.hpp"
 
+#include <charconv>
+
 #include "validate/paths.hpp"
 #include "parse/error.hpp"
 
@@ -11,20 +13,30 @@ using model::ItemKind;
 
 namespace {
 
-void walk_containers(std::span<const Item> items, std::string_view prefix, bool top, const ListVisitor& visit) {
+// Every item's path is spelt into the one buffer, which grows and shrinks
+// with the walk.
+void walk_containers(std::span<const Item> items, std::string& path, bool top, const ListVisitor& visit) {
+  const std::size_t base = path.size();
+  char digits[24];
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const std::string path = indexed(prefix, i);
+    const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+    path += '[';
+    path.append(digits, end);
+    path += ']';
     visit(items[i], path, top);
     if (const auto* c = items[i].get_if<model::ContainerItem>()) {
-      walk_containers(c->items, joined(path, ".items"), false, visit);
+      path += ".items";
+      walk_containers(c->items, path, false, visit);
     }
+    path.resize(base);
   }
 }
 
 }  // namespace
 
 void walk_container_items(std::span<const Item> items, std::string_view prefix, const ListVisitor& visit) {
-  walk_containers(items, prefix, true, visit);
+  std::string path(prefix);
+  walk_containers(items, path, true, visit);
 }
 
 std::vector<TableRef> collect_tables(const Template& t) {

@@ -26,7 +26,8 @@ using model::nested_lists;
 using model::walk_items;
 
 // The items of a list and, recursively, of the containers in it (nothing
-// else is entered); `top` is true for the list's own items.
+// else is entered); `top` is true for the list's own items. The path is
+// the walk's own buffer: valid during the call only.
 using ListVisitor = std::function<void(const Item& item, const std::string& path, bool top)>;
 void walk_container_items(std::span<const Item> items, std::string_view prefix, const ListVisitor& visit);
 

@@ -91,7 +91,8 @@ Result<std::size_t> read_keyword(Input in, std::span<const std::string_view> nam
 
 Result<std::size_t> select_variant(Input in, std::string_view name, std::span<const std::string_view> names,
                                    std::string_view tag_key, Rest& rest) {
-  const std::string expected = "internally tagged enum " + std::string(name);
+  // Spelt only for a refusal: every item passes through here.
+  auto expected = [name] { return "internally tagged enum " + std::string(name); };
   // The tree reads the whole node as buffered content; only the stream
   // reads the tag where it stands and captures the rest entry by entry.
   auto ready = ensure_captured(in);
@@ -99,7 +100,7 @@ Result<std::size_t> select_variant(Input in, std::string_view name, std::span<co
   in = *ready;
   const Node& n = in.node();
   const bool uncaptured = !in.captured();
-  if (uncaptured && n.tagged()) return fail(invalid_type("enum", expected));
+  if (uncaptured && n.tagged()) return fail(invalid_type("enum", expected()));
   auto tag = [&](Input v) { return read_tag(v, names); };
   if (n.kind() == Kind::Mapping) {
     std::size_t found = n.size();
@@ -134,7 +135,7 @@ Result<std::size_t> select_variant(Input in, std::string_view name, std::span<co
     rest.set_sequence_tail(n);
     return index;
   }
-  return fail(in.invalid_type(expected));
+  return fail(in.invalid_type(expected()));
 }
 
 }  // namespace vornask::platform::yaml::detail

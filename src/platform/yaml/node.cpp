@@ -173,17 +173,13 @@ class Arena {
 
  public:
   T* allocate(std::size_t n) {
-    if (n > Block / 4) {
-      big_.push_back(raw(n));
-      return construct(big_.back().get(), n);
+    if (n <= left_) {
+      T* p = next_;
+      next_ += n;
+      left_ -= n;
+      return construct(reinterpret_cast<std::byte*>(p), n);
     }
-    if (blocks_.empty() || used_ + n > Block) {
-      blocks_.push_back(raw(Block));
-      used_ = 0;
-    }
-    T* p = reinterpret_cast<T*>(blocks_.back().get()) + used_;
-    used_ += n;
-    return construct(reinterpret_cast<std::byte*>(p), n);
+    return allocate_slow(n);
   }
 
  private:
@@ -202,9 +198,21 @@ class Arena {
     return first;
   }
 
+  T* allocate_slow(std::size_t n) {
+    if (n > Block / 4) {
+      big_.push_back(raw(n));
+      return construct(big_.back().get(), n);
+    }
+    blocks_.push_back(raw(Block));
+    next_ = reinterpret_cast<T*>(blocks_.back().get()) + n;
+    left_ = Block - n;
+    return construct(blocks_.back().get(), n);
+  }
+
   std::vector<Storage> blocks_;
   std::vector<Storage> big_;
-  std::size_t used_ = 0;
+  T* next_ = nullptr;     // the free tail of the last block
+  std::size_t left_ = 0;  // elements left there
 };
 
 }  // namespace
@@ -610,7 +618,7 @@ std::expected<Document, Error> Builder::run() {
       case YAML_SCALAR_EVENT: {
         auto n = scalar(event);
         if (!n) return std::unexpected(std::move(n.error()));
-        anchor(event.data.scalar.anchor, *n, Size{});
+        if (event.data.scalar.anchor) anchor(event.data.scalar.anchor, *n, Size{});
         step = add(*n, Size{}, (*n)->mark_);
         break;
       }
