@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -32,13 +35,28 @@ std::optional<char32_t> escape_unit(std::string_view digits) {
 }
 
 std::size_t plain_ascii_end(std::string_view s, std::size_t i) {
+  const char* p = s.data();
+  const std::size_t n = s.size();
+#if defined(__SSE2__)
+  // Sixteen bytes at a time. Taken as signed, the bytes from 0x80 up are
+  // negative, so one comparison finds them and the controls.
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  while (i + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, del)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+    if (const int mask = _mm_movemask_epi8(stop); mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    i += 16;
+  }
+#else
   // Eight bytes at a time: a word goes on when none of its bytes is below
   // 0x20, a quote, a backslash or 0x7F and up.
   constexpr std::uint64_t ones = 0x0101010101010101ULL;
   constexpr std::uint64_t highs = 0x8080808080808080ULL;
   auto has_zero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
-  const char* p = s.data();
-  const std::size_t n = s.size();
   while (i + 8 <= n) {
     std::uint64_t w;
     std::memcpy(&w, p + i, 8);
@@ -47,6 +65,7 @@ std::size_t plain_ascii_end(std::string_view s, std::size_t i) {
     if (stop != 0) break;
     i += 8;
   }
+#endif
   while (i < n) {
     const auto c = static_cast<unsigned char>(p[i]);
     if (c < 0x20 || c == '"' || c == '\\' || c >= 0x7F) break;
@@ -261,6 +280,7 @@ class DirectScan {
 
   bool decode_string(std::string& out) {
     ++i_;
+    out.reserve(raw_length());
     while (true) {
       const std::size_t run = i_;
       i_ = plain_ascii_end(s_, i_);
@@ -311,6 +331,17 @@ class DirectScan {
       // Surrogate escapes, paired or not, are nlohmann's to read or refuse.
       if (cp >= 0xD800 && cp <= 0xDFFF) return false;
       utf8::append(out, cp);
+    }
+  }
+
+  // The bytes from i_ up to the closing quote (or the end), an upper bound
+  // of the decoded string, so it is allocated once.
+  std::size_t raw_length() const {
+    std::size_t j = i_;
+    while (true) {
+      j = plain_ascii_end(s_, j);
+      if (j >= s_.size() || s_[j] == '"' || static_cast<unsigned char>(s_[j]) < 0x20) return j - i_;
+      j += s_[j] == '\\' ? 2 : 1;
     }
   }
 

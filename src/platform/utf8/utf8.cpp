@@ -1,5 +1,8 @@
 #include "platform/utf8/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace vornask::platform::utf8 {
 
 Decoded decode_at(std::string_view s, std::size_t i) {
@@ -63,6 +66,12 @@ void append(std::string& out, char32_t cp) {
 std::optional<std::size_t> first_invalid(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
+    // Runs of ASCII, which most texts are, eight bytes at a time.
+    std::uint64_t word;
+    if (i + 8 <= bytes.size() && (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+      i += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
       continue;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,19 @@ TEST(Utf8, AppendEncodesAndReplacesNonScalars) {
     utf8::append(out, cp);
   }
   EXPECT_EQ(out, "A\xC3\xA9\xE2\x80\xA6\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+// ASCII runs are skipped a word at a time: a sequence is checked wherever it
+// falls, whole or cut by the end of the text.
+TEST(Utf8, FirstInvalidFindsTheByteAtEveryOffset) {
+  for (std::size_t before = 0; before < 20; ++before) {
+    const std::string ascii(before, 'a');
+    SCOPED_TRACE(before);
+    EXPECT_EQ(utf8::first_invalid(ascii + "\xE4\xB8\xAD" + std::string(9, 'b')), std::nullopt);
+    EXPECT_EQ(utf8::first_invalid(ascii + "\xFF" + std::string(9, 'b')), before);
+    EXPECT_EQ(utf8::first_invalid(ascii + "\xC3\xA9" + std::string(9, 'b') + "\xC3"), before + 11);
+    EXPECT_EQ(utf8::first_invalid(ascii + "\xED\xA0\x80"), before);  // a surrogate
+  }
 }
 
 }  // namespace
