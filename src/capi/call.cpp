@@ -3,6 +3,7 @@
 #include <expected>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 #include "pipeline/operations.hpp"
 #include "pipeline/request.hpp"
@@ -70,9 +71,9 @@ Outcome run_document(const DocumentCall& call) {
   }
   switch (call.op) {
     case DocumentOp::render:
-      return finish(pipeline::render(*request));
+      return finish(pipeline::render(std::move(*request)));
     case DocumentOp::preview:
-      return finish(pipeline::preview(*request));
+      return finish(pipeline::preview(std::move(*request)));
     case DocumentOp::validate:
       break;
   }

@@ -29,19 +29,45 @@ Outcome validate(const Request& request) {
   return out;
 }
 
-Outcome render(const Request& request) {
+namespace {
+
+// The texts live on in the parsed sources; the bytes of the params text are
+// a large share of a long document's request.
+void drop_texts(Request& request) {
+  request.template_ = std::string();
+  request.definitions.reset();
+  request.params.reset();
+}
+
+// Drawing reads the pages, the faces and the images only: the parsed
+// template, the params tree, the catalog, the locale pack and the box index
+// are dropped before it starts, where its own allocations can reuse them.
+void drop_for_drawing(Prepared& prepared, Laid& laid) {
+  prepared.sources = Sources{};
+  prepared.lang = LangPack{};
+  prepared.diagnostics = diagnostics::Diagnostics{};
+  laid.boxes = layout_tree::BoxIndex{};
+}
+
+}  // namespace
+
+Outcome render(Request request) {
   auto prepared = prepare_request(request, "render");
+  drop_texts(request);
   if (!prepared) return std::unexpected(std::move(prepared.error()));
   auto laid = lay_out(*prepared, "render");
   if (!laid) return std::unexpected(std::move(laid.error()));
+  drop_for_drawing(*prepared, *laid);
   return draw_pdf(laid->document, prepared->fonts, prepared->assets, laid->diagnostics);
 }
 
-Outcome preview(const Request& request) {
+Outcome preview(Request request) {
   auto prepared = prepare_request(request, "preview");
+  drop_texts(request);
   if (!prepared) return std::unexpected(std::move(prepared.error()));
   auto laid = lay_out(*prepared, "preview");
   if (!laid) return std::unexpected(std::move(laid.error()));
+  drop_for_drawing(*prepared, *laid);
   return draw_png(laid->document, prepared->fonts, prepared->assets, request.scale, request.pageIndex,
                   laid->diagnostics);
 }

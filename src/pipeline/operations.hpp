@@ -17,8 +17,11 @@ std::string empty_diagnostics();
 
 Outcome engine_info();
 Outcome validate(const Request& request);
-Outcome render(const Request& request);
-Outcome preview(const Request& request);
+// Render and preview take the request whole: its texts are dropped once
+// parsed, and what drawing never reads once the document is laid out, so a
+// call's peak holds only what its stage still needs.
+Outcome render(Request request);
+Outcome preview(Request request);
 
 namespace sign {
 // One step, with the key at hand; the passphrase is tried only on a key that
