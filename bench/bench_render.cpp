@@ -136,7 +136,8 @@ void BM_PreviewDrawPage1(benchmark::State& state) {
 // fonts and images, the page engine, and the PDF of what it placed. A flow
 // stops at its 500th page (the document would then be refused; its pages
 // are drawn all the same here), so past about 9,250 lines this measures the
-// rows the engine still reads and builds beyond that page.
+// rows the engine still reads and builds beyond that page. What drawing does
+// not read is dropped before it, as the render road does.
 void BM_RenderLibrary(benchmark::State& state) {
   namespace p = vornask::pipeline;
   const p::Request request = library_request(static_cast<std::size_t>(state.range(0)));
@@ -156,7 +157,8 @@ void BM_RenderLibrary(benchmark::State& state) {
                                              .catalog = prepared->sources.catalog ? &*prepared->sources.catalog
                                                                                   : nullptr,
                                              .assets = prepared->assets};
-    const auto laid = vornask::layout::assemble::layout(input);
+    auto laid = vornask::layout::assemble::layout(input);
+    p::keep_for_drawing(*prepared, laid.boxes);
     auto pdf = p::draw_pdf(laid.document, prepared->fonts, prepared->assets, {});
     if (!pdf) {
       state.SkipWithError("the PDF writer failed");
@@ -258,7 +260,7 @@ BENCHMARK(BM_ValidateTemplate1MiB)->Apply([](auto* b) { spread(b); });
 // 9,000 lines are about 490 pages: the largest of these documents under the
 // 500-page cap (20,000 lines would be refused).
 BENCHMARK(BM_Render)->Arg(1000)->Arg(5000)->Arg(9000)->Apply([](auto* b) { spread(b); });
-BENCHMARK(BM_RenderLibrary)->Arg(1000)->Arg(90000)->Apply([](auto* b) { spread(b); });
+BENCHMARK(BM_RenderLibrary)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(90000)->Apply([](auto* b) { spread(b); });
 BENCHMARK(BM_PreviewPage1)->Arg(1000)->Apply([](auto* b) { spread(b); });
 BENCHMARK(BM_PreviewDrawPage1)->Arg(1000)->Apply([](auto* b) { spread(b); });
 BENCHMARK(BM_RenderInvoice50Pages)->Apply([](auto* b) { spread(b); });

@@ -73,4 +73,11 @@ std::expected<Laid, Failure> lay_out(const Prepared& prepared, std::string_view 
   return Laid{.document = std::move(result.document), .boxes = std::move(result.boxes), .diagnostics = std::move(found)};
 }
 
+void keep_for_drawing(Prepared& prepared, layout_tree::BoxIndex& boxes) {
+  prepared.sources = Sources{};
+  prepared.lang = LangPack{};
+  prepared.diagnostics = diagnostics::Diagnostics{};
+  boxes = layout_tree::BoxIndex{};
+}
+
 }  // namespace vornask::pipeline

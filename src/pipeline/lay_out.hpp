@@ -61,4 +61,10 @@ struct Laid {
 // refuses the document at `step`.
 std::expected<Laid, Failure> lay_out(const Prepared& prepared, std::string_view step);
 
+// Drawing reads the pages, the faces and the images only: the parsed
+// template, the params tree, the catalog, the locale pack, the earlier
+// stages' diagnostics and the box index are dropped before it starts, where
+// its own allocations can reuse them.
+void keep_for_drawing(Prepared& prepared, layout_tree::BoxIndex& boxes);
+
 }  // namespace vornask::pipeline

@@ -39,16 +39,6 @@ void drop_texts(Request& request) {
   request.params.reset();
 }
 
-// Drawing reads the pages, the faces and the images only: the parsed
-// template, the params tree, the catalog, the locale pack and the box index
-// are dropped before it starts, where its own allocations can reuse them.
-void drop_for_drawing(Prepared& prepared, Laid& laid) {
-  prepared.sources = Sources{};
-  prepared.lang = LangPack{};
-  prepared.diagnostics = diagnostics::Diagnostics{};
-  laid.boxes = layout_tree::BoxIndex{};
-}
-
 }  // namespace
 
 Outcome render(Request request) {
@@ -57,7 +47,7 @@ Outcome render(Request request) {
   if (!prepared) return std::unexpected(std::move(prepared.error()));
   auto laid = lay_out(*prepared, "render");
   if (!laid) return std::unexpected(std::move(laid.error()));
-  drop_for_drawing(*prepared, *laid);
+  keep_for_drawing(*prepared, laid->boxes);
   return draw_pdf(laid->document, prepared->fonts, prepared->assets, laid->diagnostics);
 }
 
@@ -67,7 +57,7 @@ Outcome preview(Request request) {
   if (!prepared) return std::unexpected(std::move(prepared.error()));
   auto laid = lay_out(*prepared, "preview");
   if (!laid) return std::unexpected(std::move(laid.error()));
-  drop_for_drawing(*prepared, *laid);
+  keep_for_drawing(*prepared, laid->boxes);
   return draw_png(laid->document, prepared->fonts, prepared->assets, request.scale, request.pageIndex,
                   laid->diagnostics);
 }
