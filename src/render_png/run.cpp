@@ -65,6 +65,86 @@ const std::optional<Path>& GlyphCache::outline(const text::FontFace& face, std::
   return outlines_.emplace(Key{std::string(face_id), gid, key.size_bits}, std::move(path)).first->second;
 }
 
+std::size_t MaskCache::Hash::operator()(const Key& k) const {
+  std::uint64_t h = std::bit_cast<std::uintptr_t>(k.face) * 0x9E3779B97F4A7C15ULL;
+  for (const std::uint64_t v : {std::uint64_t{k.gid} << 16 | std::uint64_t{k.fx} << 8 | k.fy, k.size_bits,
+                                k.sx_bits, k.sy_bits}) {
+    h = (h ^ v) * 0x100000001B3ULL;
+    h ^= h >> 29;
+  }
+  return static_cast<std::size_t>(h);
+}
+
+namespace {
+
+// The outline's coverage with the glyph origin at (fx, fy) inside pixel
+// (0, 0), on a surface one pixel wider than the outline on every side.
+GlyphMask draw_mask(const Path& outline, double sx, double sy, double fx, double fy) {
+  const Path::Bounds b = outline.bounds();
+  const double left = std::floor(b.left * sx + fx) - 1, top = std::floor(b.top * sy + fy) - 1;
+  const double right = std::ceil(b.right * sx + fx) + 1, bottom = std::ceil(b.bottom * sy + fy) + 1;
+  GlyphMask mask{nullptr, static_cast<int>(left), static_cast<int>(top)};
+  if (!((right - left) * (bottom - top) <= static_cast<double>(MaskCache::max_mask_pixels))) {
+    mask.too_large = true;
+    return mask;
+  }
+  Canvas surface(cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(right - left),
+                                            static_cast<int>(bottom - top)));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return mask;
+  cairo_t* cr = cairo_create(surface.get());
+  const double ox = fx - left, oy = fy - top;
+  std::size_t i = 0;
+  const auto at = [&](std::size_t k) { return std::pair{outline.points[k].x * sx + ox, outline.points[k].y * sy + oy}; };
+  for (const Verb v : outline.verbs) {
+    switch (v) {
+      case Verb::move: {
+        const auto [x, y] = at(i++);
+        cairo_move_to(cr, x, y);
+        break;
+      }
+      case Verb::line: {
+        const auto [x, y] = at(i++);
+        cairo_line_to(cr, x, y);
+        break;
+      }
+      case Verb::cubic: {
+        const auto [x1, y1] = at(i);
+        const auto [x2, y2] = at(i + 1);
+        const auto [x3, y3] = at(i + 2);
+        cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+        i += 3;
+        break;
+      }
+      case Verb::close:
+        cairo_close_path(cr);
+        break;
+    }
+  }
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface.get());
+  mask.coverage = std::move(surface);
+  return mask;
+}
+
+}  // namespace
+
+const GlyphMask& MaskCache::mask(const Key& key, const Path& outline) {
+  if (const auto it = masks_.find(key); it != masks_.end()) return it->second;
+  GlyphMask mask = draw_mask(outline, std::bit_cast<double>(key.sx_bits), std::bit_cast<double>(key.sy_bits),
+                             static_cast<double>(key.fx) / steps, static_cast<double>(key.fy) / steps);
+  const std::size_t bytes =
+      mask.coverage ? static_cast<std::size_t>(cairo_image_surface_get_stride(mask.coverage.get())) *
+                          static_cast<std::size_t>(cairo_image_surface_get_height(mask.coverage.get()))
+                    : 0;
+  if (bytes_ + bytes > budget_bytes) {
+    spare_ = std::move(mask);
+    return spare_;
+  }
+  bytes_ += bytes;
+  return masks_.emplace(key, std::move(mask)).first->second;
+}
+
 std::expected<RenderRun, RenderPngError> RenderRun::start(const lt::LayoutDocument& document,
                                                           const text::FontStore& fonts,
                                                           const image::AssetStore& assets, double scale) {
@@ -93,7 +173,7 @@ std::expected<Canvas, RenderPngError> RenderRun::rasterize(std::span<const lt::L
   cairo_set_source_rgb(cr.get(), 1, 1, 1);
   cairo_paint(cr.get());
   cairo_scale(cr.get(), scale_, scale_);
-  CanvasSurface surface(cr.get(), glyphs_);
+  CanvasSurface surface(cr.get(), glyphs_, &masks_);
   if (auto drawn = draw_items(surface, items, *fonts_, *assets_, 0); !drawn) {
     return std::unexpected(from_draw(std::move(drawn.error())));
   }

@@ -62,6 +62,47 @@ class GlyphCache {
   std::unordered_map<Key, std::optional<Path>, Hash, Equal> outlines_;
 };
 
+// Glyph coverage at one device scale and one subpixel position, drawn once
+// from the outline into an 8-bit alpha surface and composited at each use:
+// filling the outline anew for every occurrence costs several times more.
+struct GlyphMask {
+  Canvas coverage;        // none when the outline covers no pixel
+  int left = 0, top = 0;  // its top-left pixel from the pixel of the glyph origin
+  bool too_large = false;  // drawn too large for a mask: filled as a path instead
+};
+
+class MaskCache {
+ public:
+  // Subpixel positions are kept to this fraction of a pixel on each axis.
+  static constexpr int steps = 4;
+  // Glyphs drawn larger than this many pixels are filled as paths: a mask
+  // would save little and cost much memory.
+  static constexpr std::uint64_t max_mask_pixels = 1 << 16;
+
+  struct Key {
+    const text::FontFace* face;
+    std::uint32_t gid;
+    std::uint64_t size_bits, sx_bits, sy_bits;
+    std::uint8_t fx, fy;  // the subpixel position, in steps
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+
+  // The mask of `key`, drawn from `outline` on first use. Past the memory
+  // budget masks are still drawn the same way but not kept, so a glyph's
+  // pixels never depend on what the call drew before.
+  const GlyphMask& mask(const Key& key, const Path& outline);
+  std::size_t size() const { return masks_.size(); }
+
+ private:
+  struct Hash {
+    std::size_t operator()(const Key& k) const;
+  };
+  static constexpr std::size_t budget_bytes = 32u << 20;
+  std::unordered_map<Key, GlyphMask, Hash> masks_;
+  std::size_t bytes_ = 0;
+  GlyphMask spare_;  // the last mask drawn past the budget
+};
+
 class RenderRun {
  public:
   // The checks in order: pages, scale, page size, canvas size.
@@ -75,6 +116,7 @@ class RenderRun {
   std::uint32_t width() const { return width_; }
   std::uint32_t height() const { return height_; }
   const GlyphCache& glyphs() const { return glyphs_; }
+  const MaskCache& masks() const { return masks_; }
 
  private:
   RenderRun(const text::FontStore& fonts, const image::AssetStore& assets, double scale, std::uint32_t width,
@@ -86,6 +128,7 @@ class RenderRun {
   double scale_;
   std::uint32_t width_, height_;
   GlyphCache glyphs_;
+  MaskCache masks_;
 };
 
 // A canvas's pixels as PNG bytes, or as straight-alpha RGBA.

@@ -1,7 +1,9 @@
 #include "render_png/surface.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "image/decode.hpp"
 
@@ -190,6 +192,96 @@ void CanvasSurface::draw_svg_path(const Path& path, const image::SvgPath& svg) {
   cairo_new_path(cr_);
 }
 
+std::uint32_t CanvasSurface::device_pixel(const Rgba& c) {
+  if (probed_ == c) return probed_pixel_;
+  if (!probe_) probe_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  cairo_t* cr = cairo_create(probe_.get());
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  set_rgba(cr, c);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(probe_.get());
+  std::memcpy(&probed_pixel_, cairo_image_surface_get_data(probe_.get()), 4);
+  probed_ = c;
+  return probed_pixel_;
+}
+
+namespace {
+
+// x × a / 255 for the four channels of a pixel, rounded as pixman does.
+std::uint32_t times(std::uint32_t x, std::uint32_t a) {
+  std::uint32_t lo = (x & 0xFF00FF) * a + 0x800080;
+  lo = (lo + (lo >> 8 & 0xFF00FF)) >> 8 & 0xFF00FF;
+  std::uint32_t hi = (x >> 8 & 0xFF00FF) * a + 0x800080;
+  hi = (hi + (hi >> 8 & 0xFF00FF)) & 0xFF00FF00;
+  return lo | hi;
+}
+
+// Channel sums saturating at 255.
+std::uint32_t saturating_add(std::uint32_t x, std::uint32_t y) {
+  std::uint32_t lo = (x & 0xFF00FF) + (y & 0xFF00FF);
+  lo |= 0x1000100 - (lo >> 8 & 0x10001);
+  std::uint32_t hi = (x >> 8 & 0xFF00FF) + (y >> 8 & 0xFF00FF);
+  hi |= 0x1000100 - (hi >> 8 & 0x10001);
+  return (lo & 0xFF00FF) | (hi & 0xFF00FF) << 8;
+}
+
+}  // namespace
+
+void CanvasSurface::composite(const GlyphMask& mask, int x, int y, std::uint32_t colour) {
+  cairo_surface_t* target = cairo_get_target(cr_);
+  cairo_surface_t* m = mask.coverage.get();
+  const int cw = cairo_image_surface_get_width(target), ch = cairo_image_surface_get_height(target);
+  const int mw = cairo_image_surface_get_width(m), mh = cairo_image_surface_get_height(m);
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min<long>(cw, long{x} + mw), y1 = std::min<long>(ch, long{y} + mh);
+  if (x0 >= x1 || y0 >= y1) return;
+  unsigned char* pixels = cairo_image_surface_get_data(target);
+  const std::ptrdiff_t stride = cairo_image_surface_get_stride(target);
+  const unsigned char* coverage = cairo_image_surface_get_data(m);
+  const std::ptrdiff_t mstride = cairo_image_surface_get_stride(m);
+  const std::uint32_t alpha = colour >> 24;
+  for (int row = y0; row < y1; ++row) {
+    auto* d = reinterpret_cast<std::uint32_t*>(pixels + row * stride);
+    const unsigned char* c = coverage + (row - y) * mstride - x;
+    for (int col = x0; col < x1; ++col) {
+      const std::uint32_t a = c[col];
+      if (a == 0) continue;
+      const std::uint32_t s = a == 255 ? colour : times(colour, a);
+      d[col] = a == 255 && alpha == 255 ? colour : saturating_add(s, times(d[col], 255 - (s >> 24)));
+    }
+  }
+}
+
+bool CanvasSurface::draw_masked(const GlyphRun& run, const Path& outline, std::uint32_t gid, double x, double y,
+                                const cairo_matrix_t& m) {
+  // The origin's pixel and its place inside it, in steps; far outside the
+  // canvas, or drawn too large for a mask, the glyph is filled as a path.
+  const double dx = x * m.xx + m.x0, dy = y * m.yy + m.y0;
+  constexpr double far = 1 << 24;
+  if (!(std::abs(dx) < far && std::abs(dy) < far)) return false;
+  const double qx = std::round(dx * MaskCache::steps), qy = std::round(dy * MaskCache::steps);
+  const double px = std::floor(qx / MaskCache::steps), py = std::floor(qy / MaskCache::steps);
+  const MaskCache::Key key{run.face,
+                           gid,
+                           std::bit_cast<std::uint64_t>(run.size),
+                           std::bit_cast<std::uint64_t>(m.xx),
+                           std::bit_cast<std::uint64_t>(m.yy),
+                           static_cast<std::uint8_t>(qx - px * MaskCache::steps),
+                           static_cast<std::uint8_t>(qy - py * MaskCache::steps)};
+  const GlyphMask& mask = masks_->mask(key, outline);
+  if (mask.too_large) return false;
+  if (!mask.coverage) return true;
+  const int left = static_cast<int>(px) + mask.left, top = static_cast<int>(py) + mask.top;
+  if (layered_ == 0) {
+    composite(mask, left, top, device_pixel(raster_rgba(run.fill.color, run.fill.opacity)));
+    touched_ = true;
+  } else {
+    cairo_mask_surface(cr_, mask.coverage.get(), left, top);
+  }
+  return true;
+}
+
 void CanvasSurface::draw_glyphs(const GlyphRun& run) {
   if (blocked() || run.glyphs.empty() || run.face == nullptr) return;
   const Rgba fill = raster_rgba(run.fill.color, run.fill.opacity);
@@ -197,10 +289,25 @@ void CanvasSurface::draw_glyphs(const GlyphRun& run) {
   // One source for the whole run unless a bold stroke changes it between
   // glyphs.
   set_rgba(cr_, fill);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  // Under a plain scale the glyphs go through masks placed in device
+  // pixels; sheared, turned or stroked ones are filled as paths.
+  const bool maskable = masks_ != nullptr && !run.bold && m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
+  if (maskable && layered_ == 0) cairo_surface_flush(cairo_get_target(cr_));
+  bool in_device = false;
   for (const text::ShapedGlyph& g : run.glyphs) {
     const std::optional<Path>& outline = glyphs_.outline(*run.face, run.face_id, g.gid, run.size);
     if (!outline) continue;
-    set_path(*outline, x0 + g.pen_x + g.x_offset, run.y + g.y_offset);
+    const double x = x0 + g.pen_x + g.x_offset, y = run.y + g.y_offset;
+    if (maskable) {
+      if (!in_device) cairo_identity_matrix(cr_);
+      in_device = true;
+      if (draw_masked(run, *outline, g.gid, x, y, m)) continue;
+    }
+    if (in_device) cairo_set_matrix(cr_, &m);
+    in_device = false;
+    set_path(*outline, x, y);
     if (!run.bold) {
       cairo_fill(cr_);
       continue;
@@ -211,6 +318,9 @@ void CanvasSurface::draw_glyphs(const GlyphRun& run) {
     stroke(0.03 * run.size, Cap::butt, Join::miter, std::nullopt);
     cairo_new_path(cr_);
   }
+  if (in_device) cairo_set_matrix(cr_, &m);
+  if (touched_) cairo_surface_mark_dirty(cairo_get_target(cr_));
+  touched_ = false;
 }
 
 void CanvasSurface::push_transform(const Affine32& m) {
@@ -239,7 +349,8 @@ void CanvasSurface::push_clip(const Path& path) {
   set_path(path);
   cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
   cairo_clip(cr_);
-  open_.push_back({Frame::saved, 1});
+  open_.push_back({Frame::clip, 1});
+  ++layered_;
 }
 
 void CanvasSurface::push_opacity(float opacity) {
@@ -250,6 +361,7 @@ void CanvasSurface::push_opacity(float opacity) {
   }
   cairo_push_group(cr_);
   open_.push_back({Frame::group, norm(opacity)});
+  ++layered_;
 }
 
 void CanvasSurface::pop() {
@@ -263,7 +375,12 @@ void CanvasSurface::pop() {
     case Frame::saved:
       cairo_restore(cr_);
       break;
+    case Frame::clip:
+      cairo_restore(cr_);
+      --layered_;
+      break;
     case Frame::group:
+      --layered_;
       cairo_pop_group_to_source(cr_);
       cairo_paint_with_alpha(cr_, o.opacity);
       break;

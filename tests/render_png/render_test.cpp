@@ -9,7 +9,9 @@
 #include "render_pdf/render.hpp"
 #include "support/pdf_tools.hpp"
 #include "render_png/render.hpp"
+#include "render_common/draw.hpp"
 #include "render_png/run.hpp"
+#include "render_png/surface.hpp"
 
 namespace vornask::render::png {
 namespace {
@@ -241,8 +243,104 @@ TEST(RenderPng, AGlyphIsOutlinedOncePerFaceGlyphAndSize) {
   };
   EXPECT_EQ(outlines({{text_block("latin", {line("H", 10, 10)}, 10)}, {text_block("latin", {line("H", 10, 10)}, 10)}}),
             1u);
+  // A glyph met again at the same place within a pixel is drawn once as a
+  // mask; a quarter pixel further it is drawn again.
+  const auto masks = [](std::vector<lt::LayoutItem> items) {
+    const lt::LayoutDocument doc = document({std::move(items)});
+    auto run = RenderRun::start(doc, test_fonts(), no_assets(), 2);
+    EXPECT_TRUE(run->rasterize(doc.pages[0].items).has_value());
+    return run->masks().size();
+  };
+  EXPECT_EQ(masks({text_block("latin", {line("H", 10, 10), line("H", 30, 40)}, 10)}), 1u);
+  EXPECT_EQ(masks({text_block("latin", {line("H", 10, 10), line("H", 30.125, 40)}, 10)}), 2u);
   EXPECT_EQ(outlines({{text_block("latin", {line("H", 10, 10)}, 10), text_block("latin", {line("H", 10, 40)}, 10.5)}}),
             2u);
+}
+
+// The page with every glyph filled from its outline, as the canvas draws
+// glyphs it cannot place through a mask.
+RawPage outlines_only(const lt::LayoutDocument& doc, double scale) {
+  auto run = RenderRun::start(doc, test_fonts(), no_assets(), scale);
+  EXPECT_TRUE(run.has_value());
+  Canvas canvas(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(run->width()),
+                                           static_cast<int>(run->height())));
+  cairo_t* cr = cairo_create(canvas.get());
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_scale(cr, scale, scale);
+  GlyphCache glyphs;
+  CanvasSurface surface(cr, glyphs, nullptr);
+  EXPECT_TRUE(draw_items(surface, doc.pages[0].items, test_fonts(), no_assets(), 0).has_value());
+  cairo_destroy(cr);
+  cairo_surface_flush(canvas.get());
+  return raw_pixels(canvas.get());
+}
+
+// Glyphs drawn through masks at a quarter-pixel position differ from their
+// outlines' fill only where an outline edge crosses a pixel, and only by
+// what a shift of an eighth of a pixel makes: horizontal, vertical,
+// clipped, translucent and coloured text, at small and large scales.
+TEST(RenderPng, GlyphMasksDifferFromOutlineFillsOnlyAtEdgesAndSlightly) {
+  lt::LayoutDocument doc = document({{}}, 300, 200);
+  auto& items = doc.pages[0].items;
+  items.push_back(text_block("latin", {line("Invoice No. 42, total 1,234.50 EUR", 10, 10, 280),
+                                       line("quick brown fox jumps over lazy dogs", 10.3, 24.7, 280)},
+                             9.5));
+  items.push_back(text_block("cjk", {line("請求書の合計金額", 10, 40, 280)}, 13));
+  auto faint = text_block("latin", {line("translucent blue text", 10, 60, 280)}, 11);
+  faint.opacity = 0.5;
+  faint.color = lt::Color{0.1F, 0.2F, 0.9F};
+  items.push_back(faint);
+  // On whole pixels at every scale below: where a clip edge halves a pixel
+  // that a glyph edge crosses too, a mask and a fill share it differently.
+  items.push_back(lt::ClipShape{.x = 10, .y = 80, .w = 60, .h = 10,
+                                .items = {text_block("latin", {line("clipped through the edge", 10, 80, 280)}, 10)}});
+  auto vertical = text_block("cjk", {line("縦書き「括弧」", 250, 100, 90), line("二行目です", 232, 100, 90)}, 14);
+  vertical.vertical = style::TextOrientation::mixed;
+  vertical.line_height = 18;
+  items.push_back(vertical);
+  for (const double scale : {0.8, 2.0, 7.5}) {
+    const auto masked = render_raw_page(doc, test_fonts(), no_assets(), scale, 0);
+    ASSERT_TRUE(masked.has_value()) << masked.error().message();
+    const RawPage filled = outlines_only(doc, scale);
+    ASSERT_EQ(masked->rgba.size(), filled.rgba.size());
+    const std::uint32_t w = filled.width, h = filled.height;
+    const auto at = [&](const RawPage& p, std::uint32_t x, std::uint32_t y, int c) {
+      return int{p.rgba[4 * (std::size_t{y} * w + x) + c]};
+    };
+    int largest = 0;
+    std::size_t inked = 0, inked_masked = 0, touched = 0, off_edge = 0;
+    double total = 0;
+    for (std::uint32_t y = 0; y < h; ++y) {
+      for (std::uint32_t x = 0; x < w; ++x) {
+        int diff = 0;
+        for (int c = 0; c < 3; ++c) diff = std::max(diff, std::abs(at(*masked, x, y, c) - at(filled, x, y, c)));
+        inked += at(filled, x, y, 0) < 128 || at(filled, x, y, 2) < 128;
+        touched += at(filled, x, y, 0) < 255 || at(filled, x, y, 1) < 255 || at(filled, x, y, 2) < 255;
+        inked_masked += at(*masked, x, y, 0) < 128 || at(*masked, x, y, 2) < 128;
+        if (diff == 0) continue;
+        largest = std::max(largest, diff);
+        total += diff;
+        // An edge runs through the pixel or near it in the filled page; a
+        // flat neighbourhood there (inside a glyph or off it) must come out
+        // the same.
+        bool flat = x > 1 && y > 1 && x + 2 < w && y + 2 < h;
+        for (int dy = -2; flat && dy <= 2; ++dy) {
+          for (int dx = -2; flat && dx <= 2; ++dx) {
+            for (int c = 0; c < 3; ++c) flat = flat && at(filled, x + dx, y + dy, c) == at(filled, x, y, c);
+          }
+        }
+        off_edge += flat;
+
+      }
+    }
+    ASSERT_GT(inked, 100u) << "scale " << scale;
+    EXPECT_EQ(off_edge, 0u) << "scale " << scale;
+    EXPECT_LE(largest, 72) << "scale " << scale;
+    EXPECT_LT(total / static_cast<double>(touched), 20.0) << "scale " << scale;
+    EXPECT_NEAR(static_cast<double>(inked_masked), static_cast<double>(inked), 0.1 * static_cast<double>(inked))
+        << "scale " << scale;
+  }
 }
 
 // The same page drawn by both renderers: the PNG against poppler's
