@@ -75,6 +75,32 @@ std::size_t MaskCache::Hash::operator()(const Key& k) const {
   return static_cast<std::size_t>(h);
 }
 
+void trace_path(cairo_t* cr, const Path& path, double sx, double sy, double dx, double dy) {
+  cairo_new_path(cr);
+  const auto x = [&](std::size_t k) { return path.points[k].x * sx + dx; };
+  const auto y = [&](std::size_t k) { return path.points[k].y * sy + dy; };
+  std::size_t i = 0;
+  for (const Verb v : path.verbs) {
+    switch (v) {
+      case Verb::move:
+        cairo_move_to(cr, x(i), y(i));
+        i += 1;
+        break;
+      case Verb::line:
+        cairo_line_to(cr, x(i), y(i));
+        i += 1;
+        break;
+      case Verb::cubic:
+        cairo_curve_to(cr, x(i), y(i), x(i + 1), y(i + 1), x(i + 2), y(i + 2));
+        i += 3;
+        break;
+      case Verb::close:
+        cairo_close_path(cr);
+        break;
+    }
+  }
+}
+
 namespace {
 
 // The outline's coverage with the glyph origin at (fx, fy) inside pixel
@@ -83,43 +109,18 @@ GlyphMask draw_mask(const Path& outline, double sx, double sy, double fx, double
   const Path::Bounds b = outline.bounds();
   const double left = std::floor(b.left * sx + fx) - 1, top = std::floor(b.top * sy + fy) - 1;
   const double right = std::ceil(b.right * sx + fx) + 1, bottom = std::ceil(b.bottom * sy + fy) + 1;
-  GlyphMask mask{nullptr, static_cast<int>(left), static_cast<int>(top)};
-  if (!((right - left) * (bottom - top) <= static_cast<double>(MaskCache::max_mask_pixels))) {
-    mask.too_large = true;
-    return mask;
+  // Past the pixel limit, or far beyond a canvas, no mask is made.
+  constexpr double far = 1 << 24;
+  if (!((right - left) * (bottom - top) <= static_cast<double>(MaskCache::max_mask_pixels)) ||
+      !(std::abs(left) < far && std::abs(top) < far)) {
+    return GlyphMask{nullptr, 0, 0, true};
   }
+  GlyphMask mask{nullptr, static_cast<int>(left), static_cast<int>(top)};
   Canvas surface(cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(right - left),
                                             static_cast<int>(bottom - top)));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return mask;
   cairo_t* cr = cairo_create(surface.get());
-  const double ox = fx - left, oy = fy - top;
-  std::size_t i = 0;
-  const auto at = [&](std::size_t k) { return std::pair{outline.points[k].x * sx + ox, outline.points[k].y * sy + oy}; };
-  for (const Verb v : outline.verbs) {
-    switch (v) {
-      case Verb::move: {
-        const auto [x, y] = at(i++);
-        cairo_move_to(cr, x, y);
-        break;
-      }
-      case Verb::line: {
-        const auto [x, y] = at(i++);
-        cairo_line_to(cr, x, y);
-        break;
-      }
-      case Verb::cubic: {
-        const auto [x1, y1] = at(i);
-        const auto [x2, y2] = at(i + 1);
-        const auto [x3, y3] = at(i + 2);
-        cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
-        i += 3;
-        break;
-      }
-      case Verb::close:
-        cairo_close_path(cr);
-        break;
-    }
-  }
+  trace_path(cr, outline, sx, sy, fx - left, fy - top);
   cairo_fill(cr);
   cairo_destroy(cr);
   cairo_surface_flush(surface.get());
@@ -306,14 +307,15 @@ std::expected<Png, RenderPngError> encode(cairo_surface_t* canvas) {
   const Pixels px = pixels_of(canvas);
   const std::size_t count = static_cast<std::size_t>(px.width) * px.height;
   auto index = std::make_unique<PaletteIndex>();
-  std::vector<std::uint8_t> indices(count);
-  const bool fits = to_indices(px, *index, indices.data());
+  // Every index is written before it is read: no need to clear them first.
+  auto indices = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+  const bool fits = to_indices(px, *index, indices.get());
   std::expected<std::vector<std::uint8_t>, std::string> file;
   if (fits) {
-    file = platform::png::encode_indexed(indices, px.width, px.height, index->colours);
+    file = platform::png::encode_indexed(std::span(indices.get(), count), px.width, px.height, index->colours);
   } else {
     // The indices go before the RGB bytes come, so a page never holds both.
-    indices = {};
+    indices.reset();
     std::vector<std::uint8_t> rgb(count * 3);
     to_bytes<false>(px, rgb.data());
     file = platform::png::encode_rgb(rgb, px.width, px.height);

@@ -62,6 +62,10 @@ class GlyphCache {
   std::unordered_map<Key, std::optional<Path>, Hash, Equal> outlines_;
 };
 
+// The path as cairo's current path, each point scaled by (sx, sy), then
+// shifted by (dx, dy).
+void trace_path(cairo_t* cr, const Path& path, double sx, double sy, double dx, double dy);
+
 // Glyph coverage at one device scale and one subpixel position, drawn once
 // from the outline into an 8-bit alpha surface and composited at each use:
 // filling the outline anew for every occurrence costs several times more.

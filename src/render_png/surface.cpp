@@ -109,30 +109,7 @@ Canvas pixmap_from_rgba(const image::Decoded& d) {
 
 }  // namespace
 
-void CanvasSurface::set_path(const Path& path, double dx, double dy) {
-  cairo_new_path(cr_);
-  std::size_t i = 0;
-  for (const Verb v : path.verbs) {
-    switch (v) {
-      case Verb::move:
-        cairo_move_to(cr_, path.points[i].x + dx, path.points[i].y + dy);
-        i += 1;
-        break;
-      case Verb::line:
-        cairo_line_to(cr_, path.points[i].x + dx, path.points[i].y + dy);
-        i += 1;
-        break;
-      case Verb::cubic:
-        cairo_curve_to(cr_, path.points[i].x + dx, path.points[i].y + dy, path.points[i + 1].x + dx,
-                       path.points[i + 1].y + dy, path.points[i + 2].x + dx, path.points[i + 2].y + dy);
-        i += 3;
-        break;
-      case Verb::close:
-        cairo_close_path(cr_);
-        break;
-    }
-  }
-}
+void CanvasSurface::set_path(const Path& path, double dx, double dy) { trace_path(cr_, path, 1, 1, dx, dy); }
 
 void CanvasSurface::stroke(double width, Cap cap, Join join, const std::optional<lt::Dash>& dash) {
   if (width == 0) {
@@ -245,6 +222,10 @@ void CanvasSurface::composite(const GlyphMask& mask, int x, int y, std::uint32_t
     auto* d = reinterpret_cast<std::uint32_t*>(pixels + row * stride);
     const unsigned char* c = coverage + (row - y) * mstride - x;
     for (int col = x0; col < x1; ++col) {
+      // Most of a mask is blank: eight blank pixels are passed at once.
+      std::uint64_t eight;
+      while (col + 8 <= x1 && (std::memcpy(&eight, c + col, 8), eight == 0)) col += 8;
+      if (col >= x1) break;
       const std::uint32_t a = c[col];
       if (a == 0) continue;
       const std::uint32_t s = a == 255 ? colour : times(colour, a);

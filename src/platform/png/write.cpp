@@ -47,6 +47,7 @@ class Compressor {
       throw std::runtime_error("zlib compressor could not be created");
     }
     staged_.resize(piece_bytes);
+    packed_.resize(deflateBound(&z_, piece_bytes) + 16);
     out_.reserve(expected);
     out_.push_back(0x78);  // deflate, 32 KiB window
     out_.push_back(0x01);  // fastest level; with the first byte a multiple of 31
@@ -85,20 +86,18 @@ class Compressor {
     z_.avail_in = static_cast<uInt>(used_);
     int status = Z_OK;
     do {
-      const std::size_t room = deflateBound(&z_, used_) + 16;
-      const std::size_t at = out_.size();
-      out_.resize(at + room);
-      z_.next_out = out_.data() + at;
-      z_.avail_out = static_cast<uInt>(room);
+      z_.next_out = packed_.data();
+      z_.avail_out = static_cast<uInt>(packed_.size());
       status = deflate(&z_, mode);
-      out_.resize(at + room - z_.avail_out);
       if (status == Z_STREAM_ERROR) throw std::runtime_error("zlib compressor failed");
+      out_.insert(out_.end(), packed_.data(), packed_.data() + (packed_.size() - z_.avail_out));
     } while (z_.avail_out == 0 || (mode == Z_FINISH && status != Z_STREAM_END));
     used_ = 0;
   }
 
   z_stream z_{};
   std::vector<std::uint8_t> staged_;
+  std::vector<std::uint8_t> packed_;  // one piece's output, before it joins the stream
   std::size_t used_ = 0;
   uLong adler_ = adler32_z(0, nullptr, 0);
   std::vector<std::uint8_t> out_;
