@@ -288,16 +288,16 @@ TEST(RenderPng, GlyphMasksDifferFromOutlineFillsOnlyAtEdgesAndSlightly) {
                              9.5));
   items.push_back(text_block("cjk", {line("請求書の合計金額", 10, 40, 280)}, 13));
   auto faint = text_block("latin", {line("translucent blue text", 10, 60, 280)}, 11);
-  faint.opacity = 0.5;
-  faint.color = lt::Color{0.1F, 0.2F, 0.9F};
+  faint.style.edit().opacity = 0.5;
+  faint.style.edit().color = lt::Color{0.1F, 0.2F, 0.9F};
   items.push_back(faint);
   // On whole pixels at every scale below: where a clip edge halves a pixel
   // that a glyph edge crosses too, a mask and a fill share it differently.
   items.push_back(lt::ClipShape{.x = 10, .y = 80, .w = 60, .h = 10,
                                 .items = {text_block("latin", {line("clipped through the edge", 10, 80, 280)}, 10)}});
   auto vertical = text_block("cjk", {line("縦書き「括弧」", 250, 100, 90), line("二行目です", 232, 100, 90)}, 14);
-  vertical.vertical = style::TextOrientation::mixed;
-  vertical.line_height = 18;
+  vertical.style.edit().vertical = style::TextOrientation::mixed;
+  vertical.style.edit().line_height = 18;
   items.push_back(vertical);
   for (const double scale : {0.8, 2.0, 7.5}) {
     const auto masked = render_raw_page(doc, test_fonts(), no_assets(), scale, 0);
