@@ -193,8 +193,7 @@ bool FontFace::open() {
   return true;
 }
 
-bool FontFace::covers(char32_t c) const {
-  if (c < 0x100) return ((latin1_[c >> 6] >> (c & 63)) & 1) != 0;
+bool FontFace::covers_above_latin1(char32_t c) const {
   hb_codepoint_t gid = 0;
   return hb_font_get_nominal_glyph(font_.get(), c, &gid) != 0;
 }

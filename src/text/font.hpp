@@ -81,7 +81,10 @@ class FontFace {
   std::uint32_t glyph_count() const { return glyph_count_; }
 
   // Whether the character map has a glyph for the character.
-  bool covers(char32_t c) const;
+  bool covers(char32_t c) const {
+    if (c < 0x100) return ((latin1_[c >> 6] >> (c & 63)) & 1) != 0;
+    return covers_above_latin1(c);
+  }
   // The character map's glyph (0 when not covered).
   std::uint32_t nominal_glyph(char32_t c) const;
   // The horizontal advance in font units.
@@ -104,6 +107,7 @@ class FontFace {
  private:
   FontFace(FaceInfo info, std::shared_ptr<const FontData> data);
   bool open();
+  bool covers_above_latin1(char32_t c) const;
 
   FaceInfo info_;
   std::shared_ptr<const FontData> data_;

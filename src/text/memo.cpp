@@ -17,8 +17,8 @@ void append_bytes(std::string& out, const T& v) {
 
 }  // namespace
 
-std::string Memo::key(Chain faces, std::string_view text, double size, const ShapeOptions& options) {
-  std::string k;
+void Memo::key(Chain faces, std::string_view text, double size, const ShapeOptions& options, std::string& k) {
+  k.clear();
   k.reserve(sizeof(std::uint32_t) + faces.size() * sizeof(std::uintptr_t) + 2 * sizeof(double) + 2 + text.size());
   append_bytes(k, static_cast<std::uint32_t>(faces.size()));
   for (const FontFace* f : faces) append_bytes(k, reinterpret_cast<std::uintptr_t>(f));
@@ -28,10 +28,9 @@ std::string Memo::key(Chain faces, std::string_view text, double size, const Sha
   // The line start changes the glyphs only under trim-start.
   k.push_back(options.line_start && options.spacing_trim == TextSpacingTrim::trim_start ? '\1' : '\0');
   k.append(text);
-  return k;
 }
 
-const std::vector<ShapedGlyph>* Memo::find(const std::string& key) {
+const std::vector<ShapedGlyph>* Memo::find(std::string_view key) {
   if (auto it = newer_.find(key); it != newer_.end()) return &it->second;
   auto it = older_.find(key);
   if (it == older_.end()) return nullptr;

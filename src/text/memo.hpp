@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,13 +30,24 @@ class Memo {
   static constexpr std::size_t generation_glyphs = 1 << 11;
 
   // The key of a horizontal run: the chain, the size, what of the options
-  // horizontal shaping reads (not the vertical combine) and the text.
-  static std::string key(Chain faces, std::string_view text, double size, const ShapeOptions& options);
+  // horizontal shaping reads (not the vertical combine) and the text;
+  // written over `out`, whose storage is kept from call to call.
+  static void key(Chain faces, std::string_view text, double size, const ShapeOptions& options, std::string& out);
 
   // The glyphs remembered under a key, or null. What is returned stays
   // valid until the next `keep`.
-  const std::vector<ShapedGlyph>* find(const std::string& key);
+  const std::vector<ShapedGlyph>* find(std::string_view key);
   const std::vector<ShapedGlyph>& keep(std::string key, std::vector<ShapedGlyph> glyphs);
+
+  // Buffers reused by every run shaped in this face, so a run allocates
+  // only what it keeps.
+  struct Scratch {
+    std::string key;
+    std::vector<Segment> segments;
+    std::vector<RawGlyph> raw;
+    std::vector<ShapedGlyph> glyphs;
+  };
+  Scratch& scratch() { return scratch_; }
 
   // One HarfBuzz buffer for every run shaped in this face.
   Shaper& shaper() { return shaper_; }
@@ -48,11 +60,16 @@ class Memo {
   platform::icu::BreakIterator& lines(const char* locale);
 
  private:
-  using Runs = std::unordered_map<std::string, std::vector<ShapedGlyph>>;
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Runs = std::unordered_map<std::string, std::vector<ShapedGlyph>, Hash, std::equal_to<>>;
   Runs newer_;
   Runs older_;
   std::size_t newer_glyphs_ = 0;
   Shaper shaper_;
+  Scratch scratch_;
   Words words_;
   std::map<std::string, std::unique_ptr<platform::icu::BreakIterator>, std::less<>> lines_;
 };

@@ -1,8 +1,10 @@
 #include "text/shape.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
+#include <utility>
 
-#include "platform/utf8/utf8.hpp"
 #include "text/memo.hpp"
 #include "text/shaping.hpp"
 
@@ -10,48 +12,64 @@ namespace vornask::text {
 
 namespace {
 
-// HarfBuzz's glyphs for one face and script run: from the face's words
-// when the run is made of them and the face lets words stand apart, else
-// shaped whole.
-void raw_glyphs(Chain faces, std::string_view text, const detail::Segment& seg, bool spaced, bool reuse,
-                detail::Shaper& shaper, std::vector<detail::RawGlyph>& out) {
-  out.clear();
+// Appends a face and script run's glyphs in points, the letter spacing
+// after each cluster: from the face's words when the run is made of them and
+// the face lets words stand apart, else shaped whole.
+void append_segment(Chain faces, std::string_view text, const detail::Segment& seg, double size,
+                    const ShapeOptions& options, bool reuse, detail::Shaper& shaper, detail::Memo::Scratch& scratch) {
+  std::vector<ShapedGlyph>& out = scratch.glyphs;
   const FontFace& face = *faces[seg.face];
+  const double s = face.scale(size);
+  const double spacing = options.letter_spacing;
+  const bool spaced = spacing != 0;
   if (reuse && detail::plain_words(text, seg.begin, seg.end)) {
     if (detail::Words::Store* words = face.memo().words().store(face, seg.script, spaced)) {
-      detail::Words::append(*words, face, text, seg.begin, seg.end, shaper, out);
-      return;
+      const std::size_t mark = out.size();
+      const auto convert = [&](std::uint32_t at, std::span<const detail::Words::Glyph> glyphs) {
+        for (std::size_t k = 0; k < glyphs.size(); ++k) {
+          const detail::Words::Glyph& w = glyphs[k];
+          ShapedGlyph g;
+          g.gid = w.gid;
+          g.face = seg.face;
+          g.cluster_begin = at + w.cluster;
+          g.cluster_end = at + w.cluster_end;
+          g.advance = w.x_advance * s;
+          if (k + 1 == glyphs.size() || glyphs[k + 1].cluster != w.cluster) g.advance += spacing;
+          g.x_offset = w.x_offset * s;
+          g.y_offset = -w.y_offset * s;
+          out.push_back(g);
+        }
+      };
+      if (detail::Words::each_piece(*words, face, text, seg.begin, seg.end, shaper, convert)) return;
+      out.resize(mark);
     }
   }
   shaper.shape(faces, text, seg, HB_DIRECTION_LTR, spaced);
-  shaper.append_raw(out);
+  scratch.raw.clear();
+  shaper.append_raw(scratch.raw);
+  const std::span<const detail::RawGlyph> glyphs(scratch.raw);
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    ShapedGlyph g;
+    g.gid = glyphs[i].gid;
+    g.face = seg.face;
+    g.cluster_begin = glyphs[i].cluster;
+    g.cluster_end = detail::cluster_end(glyphs, i, seg.end);
+    g.advance = glyphs[i].x_advance * s;
+    if (detail::ends_cluster(glyphs, i)) g.advance += spacing;
+    g.x_offset = glyphs[i].x_offset * s;
+    g.y_offset = -glyphs[i].y_offset * s;
+    out.push_back(g);
+  }
 }
 
-std::vector<ShapedGlyph> shape_afresh(Chain faces, std::string_view text, double size, const ShapeOptions& options,
-                                      bool reuse, detail::Shaper& shaper) {
-  std::vector<ShapedGlyph> out;
-  out.reserve(text.size());
-  std::vector<detail::Segment> segments;
-  detail::itemize(faces, text, segments);
-  const bool spaced = options.letter_spacing != 0;
-  std::vector<detail::RawGlyph> raw;
-  raw.reserve(text.size());
-  for (const detail::Segment& seg : segments) {
-    raw_glyphs(faces, text, seg, spaced, reuse, shaper, raw);
-    const std::span<const detail::RawGlyph> glyphs(raw);
-    const double s = faces[seg.face]->scale(size);
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-      ShapedGlyph g;
-      g.gid = glyphs[i].gid;
-      g.face = seg.face;
-      g.cluster_begin = glyphs[i].cluster;
-      g.cluster_end = detail::cluster_end(glyphs, i, seg.end);
-      g.advance = glyphs[i].x_advance * s;
-      if (detail::ends_cluster(glyphs, i)) g.advance += options.letter_spacing;
-      g.x_offset = glyphs[i].x_offset * s;
-      g.y_offset = -glyphs[i].y_offset * s;
-      out.push_back(g);
-    }
+// The glyphs of a run, in `scratch.glyphs`.
+void shape_afresh(Chain faces, std::string_view text, double size, const ShapeOptions& options, bool reuse,
+                  detail::Shaper& shaper, detail::Memo::Scratch& scratch) {
+  std::vector<ShapedGlyph>& out = scratch.glyphs;
+  out.clear();
+  detail::itemize(faces, text, scratch.segments);
+  for (const detail::Segment& seg : scratch.segments) {
+    append_segment(faces, text, seg, size, options, reuse, shaper, scratch);
   }
   const double half = size / 2;
   detail::spacing_trim(
@@ -66,17 +84,17 @@ std::vector<ShapedGlyph> shape_afresh(Chain faces, std::string_view text, double
     g.pen_x = pen;
     pen += g.advance;
   }
-  out.shrink_to_fit();  // kept by the memo
-  return out;
 }
 
 // The glyphs of a non-empty run, shaped once per call.
 const std::vector<ShapedGlyph>& remembered(Chain faces, std::string_view text, double size,
                                            const ShapeOptions& options) {
   detail::Memo& memo = faces[0]->memo();
-  std::string key = detail::Memo::key(faces, text, size, options);
-  if (const auto* kept = memo.find(key)) return *kept;
-  return memo.keep(std::move(key), shape_afresh(faces, text, size, options, true, memo.shaper()));
+  detail::Memo::Scratch& scratch = memo.scratch();
+  detail::Memo::key(faces, text, size, options, scratch.key);
+  if (const auto* kept = memo.find(scratch.key)) return *kept;
+  shape_afresh(faces, text, size, options, true, memo.shaper(), scratch);
+  return memo.keep(scratch.key, std::vector<ShapedGlyph>(scratch.glyphs.begin(), scratch.glyphs.end()));
 }
 
 }  // namespace
@@ -97,13 +115,15 @@ std::vector<ShapedGlyph> detail::shape_whole(Chain faces, std::string_view text,
                                              const ShapeOptions& options) {
   if (text.empty() || faces.empty()) return {};
   detail::Shaper shaper;
-  return shape_afresh(faces, text, size, options, false, shaper);
+  detail::Memo::Scratch scratch;
+  shape_afresh(faces, text, size, options, false, shaper, scratch);
+  return std::move(scratch.glyphs);
 }
 
 std::vector<char32_t> missing_chars(Chain faces, std::string_view text) {
   std::vector<char32_t> missing;
   for (std::size_t i = 0; i < text.size();) {
-    const auto d = platform::utf8::decode_at(text, i);
+    const detail::Char d = detail::char_at(text, static_cast<std::uint32_t>(i));
     i += d.len;
     if (detail::is_ignorable(d.cp)) continue;
     bool covered = false;

@@ -11,8 +11,6 @@ namespace vornask::text::detail {
 
 namespace {
 
-using platform::utf8::decode_at;
-
 bool is_real_script(hb_script_t s) {
   return s != HB_SCRIPT_COMMON && s != HB_SCRIPT_INHERITED && s != HB_SCRIPT_UNKNOWN && s != HB_SCRIPT_INVALID;
 }
@@ -31,7 +29,7 @@ hb_script_t script_class(hb_script_t s) {
 
 hb_script_t script_of(hb_unicode_funcs_t* ufuncs, std::string_view text, std::uint32_t begin, std::uint32_t end) {
   for (std::uint32_t i = begin; i < end;) {
-    const auto d = decode_at(text, i);
+    const Char d = char_at(text, i);
     // ASCII: letters are Latin, the rest common.
     if (d.cp < 0x80) {
       if ((d.cp | 0x20) >= 'a' && (d.cp | 0x20) <= 'z') return HB_SCRIPT_LATIN;
@@ -40,34 +38,32 @@ hb_script_t script_of(hb_unicode_funcs_t* ufuncs, std::string_view text, std::ui
     }
     const hb_script_t s = hb_unicode_script(ufuncs, d.cp);
     if (is_real_script(s)) return s;
-    i += static_cast<std::uint32_t>(d.len);
+    i += d.len;
   }
   return HB_SCRIPT_COMMON;
 }
 
 bool covers_all(const FontFace& face, std::string_view text, std::uint32_t begin, std::uint32_t end) {
   for (std::uint32_t i = begin; i < end;) {
-    const auto d = decode_at(text, i);
+    const Char d = char_at(text, i);
     if (!is_ignorable(d.cp) && !face.covers(d.cp)) return false;
-    i += static_cast<std::uint32_t>(d.len);
+    i += d.len;
   }
   return true;
 }
 
 bool only_ignorables(std::string_view text, std::uint32_t begin, std::uint32_t end) {
   for (std::uint32_t i = begin; i < end;) {
-    const auto d = decode_at(text, i);
+    const Char d = char_at(text, i);
     if (!is_ignorable(d.cp)) return false;
-    i += static_cast<std::uint32_t>(d.len);
+    i += d.len;
   }
   return true;
 }
 
 }  // namespace
 
-bool is_ignorable(char32_t c) {
-  // Below U+0100 only the controls and the soft hyphen.
-  if (c < 0x100) return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD;
+bool is_ignorable_above_latin1(char32_t c) {
   return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
          u_charType(static_cast<UChar32>(c)) == U_CONTROL_CHAR;
 }
@@ -80,10 +76,10 @@ void itemize(Chain faces, std::string_view text, std::vector<Segment>& out) {
   bool covered = true;
   bool latin1 = true;
   for (std::uint32_t i = 0; i < size && (latin1 || (covered && faces.size() > 1));) {
-    const auto d = decode_at(text, i);
+    const Char d = char_at(text, i);
     if (d.cp >= 0x100) latin1 = false;
     if (covered && faces.size() > 1 && !is_ignorable(d.cp) && !faces[0]->covers(d.cp)) covered = false;
-    i += static_cast<std::uint32_t>(d.len);
+    i += d.len;
   }
   const bool choose = faces.size() > 1 && !covered;
   hb_unicode_funcs_t* ufuncs = hb_unicode_funcs_get_default();
@@ -97,10 +93,10 @@ void itemize(Chain faces, std::string_view text, std::vector<Segment>& out) {
   // one before it (marks, joiners, conjoining jamo, flags).
   bool simple = true;
   for (std::uint32_t i = 0; choose && i < size && simple;) {
-    const auto d = decode_at(text, i);
+    const Char d = char_at(text, i);
     const auto gcb = u_getIntPropertyValue(static_cast<UChar32>(d.cp), UCHAR_GRAPHEME_CLUSTER_BREAK);
     if (gcb != U_GCB_OTHER && gcb != U_GCB_CONTROL && gcb != U_GCB_CR && gcb != U_GCB_LF) simple = false;
-    i += static_cast<std::uint32_t>(d.len);
+    i += d.len;
   }
   std::unique_ptr<platform::icu::BreakIterator> graphemes;
   if (choose && !simple) {
@@ -118,7 +114,7 @@ void itemize(Chain faces, std::string_view text, std::vector<Segment>& out) {
       next_boundary = graphemes->next();
       if (next_boundary < 0) next_boundary = static_cast<std::int32_t>(size);
     } else {
-      end = pos + static_cast<std::uint32_t>(decode_at(text, pos).len);
+      end = pos + char_at(text, pos).len;
     }
     std::uint32_t face = 0;
     if (choose) {
@@ -214,7 +210,7 @@ MarkKind mark_kind(char32_t c) {
 
 char32_t single_char(std::string_view text, std::uint32_t begin, std::uint32_t end) {
   if (begin >= end || end > text.size()) return 0;
-  const auto d = decode_at(text, begin);
+  const Char d = char_at(text, begin);
   return begin + d.len == end ? d.cp : 0;
 }
 

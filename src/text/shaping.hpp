@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/hb/hb.hpp"
+#include "platform/utf8/utf8.hpp"
 #include "text/font.hpp"
 #include "text/style_types.hpp"
 
@@ -18,7 +19,30 @@ namespace vornask::text::detail {
 
 // Characters that take no part in face choice: default ignorables
 // (variation selectors, joiners) and controls.
-bool is_ignorable(char32_t c);
+bool is_ignorable_above_latin1(char32_t c);
+inline bool is_ignorable(char32_t c) {
+  // Below U+0100 only the controls and the soft hyphen.
+  if (c < 0x100) return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD;
+  return is_ignorable_above_latin1(c);
+}
+
+struct Char {
+  char32_t cp;
+  std::uint32_t len;
+};
+
+// The character at byte i (< text.size()) as UTF-8 decoding reads it, with
+// ASCII and the rest of Latin-1 read in place: most text is only these.
+inline Char char_at(std::string_view text, std::uint32_t i) {
+  const auto b = static_cast<unsigned char>(text[i]);
+  if (b < 0x80) return {b, 1};
+  if ((b == 0xC2 || b == 0xC3) && i + 1 < text.size()) {
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    if ((next & 0xC0) == 0x80) return {static_cast<char32_t>(((b & 0x1Fu) << 6) | (next & 0x3Fu)), 2};
+  }
+  const auto d = platform::utf8::decode_at(text, i);
+  return {d.cp, static_cast<std::uint32_t>(d.len)};
+}
 
 struct Segment {
   std::uint32_t begin = 0;

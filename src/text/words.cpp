@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -244,37 +245,31 @@ Words::Store* Words::store(const FontFace& face, hb_script_t script, bool spaced
   return verdicts_.back().store.get();
 }
 
-void Words::append(Store& store, const FontFace& face, std::string_view text, std::uint32_t begin, std::uint32_t end,
-                   Shaper& shaper, std::vector<RawGlyph>& out) {
-  std::uint32_t i = begin;
-  while (i < end) {
-    const bool blank = text[i] == ' ';
-    std::uint32_t j = i + 1;
-    while (j < end && (text[j] == ' ') == blank) ++j;
-    const std::string_view piece = text.substr(i, j - i);
-    if (piece.size() > max_word_bytes) {
-      shaper.shape_alone(face, piece, store.script_, store.spaced_);
-      shaper.append_raw(out, i);
-    } else {
-      auto it = store.shapes_.find(piece);
-      if (it == store.shapes_.end()) {
-        shaper.shape_alone(face, piece, store.script_, store.spaced_);
-        std::vector<RawGlyph> glyphs;
-        shaper.append_raw(glyphs);
-        if (store.shapes_.size() >= max_words || store.glyphs_ + glyphs.size() > max_glyphs) {
-          store.shapes_.clear();
-          store.glyphs_ = 0;
-        }
-        store.glyphs_ += glyphs.size();
-        it = store.shapes_.emplace(std::string(piece), std::move(glyphs)).first;
-      }
-      for (RawGlyph g : it->second) {
-        g.cluster += i;
-        out.push_back(g);
-      }
-    }
-    i = j;
+std::span<const Words::Glyph> Words::Store::shape(const FontFace& face, std::string_view piece, Shaper& shaper,
+                                                  bool keep) {
+  shaper.shape_alone(face, piece, script_, spaced_);
+  const auto in = shaper.infos();
+  const auto pos = shaper.positions();
+  const auto len = static_cast<std::uint32_t>(piece.size());
+  if (in.empty() || in[0].cluster != 0 || len > UINT8_MAX) return {};
+  const auto fits16 = [](hb_position_t v) { return v >= INT16_MIN && v <= INT16_MAX; };
+  for (std::size_t k = 0; k < in.size(); ++k) {
+    if (in[k].codepoint > UINT16_MAX || !fits16(pos[k].x_offset) || !fits16(pos[k].y_offset)) return {};
   }
+  if (keep && (shapes_.size() >= max_words || glyphs_.size() + in.size() > max_glyphs)) {
+    shapes_.clear();
+    glyphs_.clear();
+  }
+  std::vector<Glyph>& into = keep ? glyphs_ : loose_;
+  if (!keep) loose_.clear();
+  const auto first = static_cast<std::uint32_t>(into.size());
+  for (std::size_t k = 0; k < in.size(); ++k) {
+    into.push_back(Glyph{pos[k].x_advance, static_cast<std::int16_t>(pos[k].x_offset),
+                         static_cast<std::int16_t>(pos[k].y_offset), static_cast<std::uint16_t>(in[k].codepoint),
+                         static_cast<std::uint8_t>(in[k].cluster), static_cast<std::uint8_t>(cluster_end(in, k, len))});
+  }
+  if (keep) shapes_.emplace(std::string(piece), Entry{first, static_cast<std::uint32_t>(in.size())});
+  return std::span<const Glyph>(into).subspan(first);
 }
 
 }  // namespace vornask::text::detail

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,7 +42,8 @@ bool plain_words(std::string_view text, std::uint32_t begin, std::uint32_t end);
 class Words {
  public:
   // What a store keeps before it starts afresh, bounding a call's memory
-  // (about 20 bytes a glyph) whatever the number of distinct words.
+  // (about 12 bytes a glyph and 64 a word) whatever the number of distinct
+  // words.
   static constexpr std::size_t max_words = 1 << 12;
   static constexpr std::size_t max_glyphs = 1 << 14;
   // Longer pieces are shaped without being kept.
@@ -52,11 +54,26 @@ class Words {
   class Store;
   Store* store(const FontFace& face, hb_script_t script, bool spaced);
 
-  // Appends the glyphs of text[begin, end), a run whose every piece (a word,
-  // or the spaces between words) is shaped alone or found, clusters as byte
-  // offsets into the text.
-  static void append(Store& store, const FontFace& face, std::string_view text, std::uint32_t begin,
-                     std::uint32_t end, Shaper& shaper, std::vector<RawGlyph>& out);
+  // One glyph of a piece as kept: font units, the cluster and the end of its
+  // cluster as byte offsets into the piece.
+  struct Glyph {
+    std::int32_t x_advance;
+    std::int16_t x_offset;
+    std::int16_t y_offset;
+    std::uint16_t gid;
+    std::uint8_t cluster;
+    std::uint8_t cluster_end;
+  };
+
+  // Calls `emit(offset, glyphs)` for each piece of text[begin, end) (a
+  // word, or the spaces between words) in order, with the piece's glyphs
+  // shaped alone or found; `offset` is where the piece starts in the text.
+  // The glyphs handed over stay valid only during the call. False, having
+  // emitted part of the run, when a piece cannot be handed over so (see
+  // `Store::shape`): the run is then to be shaped whole.
+  template <typename Emit>
+  static bool each_piece(Store& store, const FontFace& face, std::string_view text, std::uint32_t begin,
+                         std::uint32_t end, Shaper& shaper, Emit&& emit);
 
   class Store {
    public:
@@ -68,12 +85,23 @@ class Words {
       using is_transparent = void;
       std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    struct Entry {
+      std::uint32_t first;  // into glyphs_
+      std::uint32_t count;
+    };
+    // The piece shaped and kept (in `glyphs_`), or, when too long to keep,
+    // held in `loose_` until the next piece. Empty when the piece does not
+    // fit the compact fields (a glyph past 65,535, an offset past 16 bits, a
+    // piece past 255 bytes) or its clusters cannot be told from it alone.
+    std::span<const Glyph> shape(const FontFace& face, std::string_view piece, Shaper& shaper, bool keep);
+
     // Everything HarfBuzz reads beyond the face and the piece: the script and
     // the features (direction and language are fixed).
     hb_script_t script_;
     bool spaced_;
-    std::unordered_map<std::string, std::vector<RawGlyph>, Hash, std::equal_to<>> shapes_;
-    std::size_t glyphs_ = 0;
+    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> shapes_;
+    std::vector<Glyph> glyphs_;
+    std::vector<Glyph> loose_;
   };
 
  private:
@@ -84,5 +112,27 @@ class Words {
   };
   std::vector<Verdict> verdicts_;
 };
+
+template <typename Emit>
+bool Words::each_piece(Store& store, const FontFace& face, std::string_view text, std::uint32_t begin,
+                       std::uint32_t end, Shaper& shaper, Emit&& emit) {
+  std::uint32_t i = begin;
+  while (i < end) {
+    const bool blank = text[i] == ' ';
+    std::uint32_t j = i + 1;
+    while (j < end && (text[j] == ' ') == blank) ++j;
+    const std::string_view piece = text.substr(i, j - i);
+    std::span<const Glyph> glyphs;
+    if (auto it = store.shapes_.find(piece); it != store.shapes_.end()) {
+      glyphs = std::span<const Glyph>(store.glyphs_).subspan(it->second.first, it->second.count);
+    } else {
+      glyphs = store.shape(face, piece, shaper, piece.size() <= max_word_bytes);
+    }
+    if (glyphs.empty()) return false;
+    emit(i, glyphs);
+    i = j;
+  }
+  return true;
+}
 
 }  // namespace vornask::text::detail
