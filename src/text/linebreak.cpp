@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/icu/break_iterator.hpp"
-#include "platform/utf8/utf8.hpp"
 #include "text/memo.hpp"
+#include "text/shaping.hpp"
 #include "text/shape.hpp"
 #include "text/vertical.hpp"
 
@@ -14,7 +14,7 @@ namespace vornask::text {
 
 namespace {
 
-using platform::utf8::decode_at;
+using detail::char_at;
 
 constexpr double fit_tolerance = 1e-9;
 
@@ -148,8 +148,8 @@ class Wrapper {
     const auto n = static_cast<std::uint32_t>(para_.size());
     std::vector<std::uint32_t> hard;
     for (std::uint32_t i = 0; i < n;) {
-      const auto d = decode_at(para_, i);
-      i += static_cast<std::uint32_t>(d.len);
+      const detail::Char d = char_at(para_, i);
+      i += d.len;
       if (is_line_break(d.cp) && !(d.cp == 0x0D && i < n && para_[i] == '\n')) hard.push_back(i);
     }
     return hard;
@@ -215,14 +215,14 @@ class Wrapper {
     }
     while (end > pos) {
       const std::uint32_t p = prev_char(para_, end);
-      if (!is_trailing_space(decode_at(para_, p).cp)) break;
+      if (!is_trailing_space(char_at(para_, p).cp)) break;
       end = p;
     }
     const double full = measured(pos, end);
     double last = 0;  // the advance of a hangable last character
     if (hanging_ != HangingPunctuation::none && end > pos) {
       const std::uint32_t p = prev_char(para_, end);
-      if (is_hangable(decode_at(para_, p).cp)) last = measured(p, end);
+      if (is_hangable(char_at(para_, p).cp)) last = measured(p, end);
     }
     if (full <= width_ + fit_tolerance) {
       return {end, hanging_ == HangingPunctuation::force_end ? last : 0.0, true};

@@ -1,7 +1,8 @@
 // What the text work of one call keeps on a face between its steps: layout
 // measures a run, lays it out and the renderer draws it, each time with the
-// same faces, text, size and options, so the run is shaped once. Faces
-// belong to the call that loaded them, so nothing outlives the call.
+// same faces, text, size and options, so a run that is not built from the
+// face's words is shaped once. Faces belong to the call that loaded them, so
+// nothing outlives the call.
 #pragma once
 
 #include <cstddef>

@@ -12,6 +12,21 @@ namespace vornask::text {
 
 namespace {
 
+// Whether the face and script runs of the text (left in
+// `scratch.segments`) can all be built from words.
+bool from_words(Chain faces, std::string_view text, const ShapeOptions& options, detail::Memo::Scratch& scratch) {
+  detail::itemize(faces, text, scratch.segments);
+  const bool spaced = options.letter_spacing != 0;
+  for (const detail::Segment& seg : scratch.segments) {
+    const FontFace& face = *faces[seg.face];
+    if (!(seg.plain || detail::plain_words(text, seg.begin, seg.end)) ||
+        face.memo().words().store(face, seg.script, spaced) == nullptr) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Appends a face and script run's glyphs in points, the letter spacing
 // after each cluster: from the face's words when the run is made of them and
 // the face lets words stand apart, else shaped whole.
@@ -22,7 +37,7 @@ void append_segment(Chain faces, std::string_view text, const detail::Segment& s
   const double s = face.scale(size);
   const double spacing = options.letter_spacing;
   const bool spaced = spacing != 0;
-  if (reuse && detail::plain_words(text, seg.begin, seg.end)) {
+  if (reuse && (seg.plain || detail::plain_words(text, seg.begin, seg.end))) {
     if (detail::Words::Store* words = face.memo().words().store(face, seg.script, spaced)) {
       const std::size_t mark = out.size();
       const auto convert = [&](std::uint32_t at, std::span<const detail::Words::Glyph> glyphs) {
@@ -62,12 +77,11 @@ void append_segment(Chain faces, std::string_view text, const detail::Segment& s
   }
 }
 
-// The glyphs of a run, in `scratch.glyphs`.
+// The glyphs of a run itemized into `scratch.segments`, in `scratch.glyphs`.
 void shape_afresh(Chain faces, std::string_view text, double size, const ShapeOptions& options, bool reuse,
                   detail::Shaper& shaper, detail::Memo::Scratch& scratch) {
   std::vector<ShapedGlyph>& out = scratch.glyphs;
   out.clear();
-  detail::itemize(faces, text, scratch.segments);
   for (const detail::Segment& seg : scratch.segments) {
     append_segment(faces, text, seg, size, options, reuse, shaper, scratch);
   }
@@ -86,11 +100,17 @@ void shape_afresh(Chain faces, std::string_view text, double size, const ShapeOp
   }
 }
 
-// The glyphs of a non-empty run, shaped once per call.
-const std::vector<ShapedGlyph>& remembered(Chain faces, std::string_view text, double size,
-                                           const ShapeOptions& options) {
+// The glyphs of a non-empty run, valid until the next run shaped with the
+// same first face. A run built from words is built again each time: finding
+// its words costs about what finding the run would, without the copy and
+// the memory of keeping it. Other runs are shaped once per call.
+std::span<const ShapedGlyph> glyphs_of(Chain faces, std::string_view text, double size, const ShapeOptions& options) {
   detail::Memo& memo = faces[0]->memo();
   detail::Memo::Scratch& scratch = memo.scratch();
+  if (from_words(faces, text, options, scratch)) {
+    shape_afresh(faces, text, size, options, true, memo.shaper(), scratch);
+    return scratch.glyphs;
+  }
   detail::Memo::key(faces, text, size, options, scratch.key);
   if (const auto* kept = memo.find(scratch.key)) return *kept;
   shape_afresh(faces, text, size, options, true, memo.shaper(), scratch);
@@ -101,13 +121,14 @@ const std::vector<ShapedGlyph>& remembered(Chain faces, std::string_view text, d
 
 std::vector<ShapedGlyph> shape_run(Chain faces, std::string_view text, double size, const ShapeOptions& options) {
   if (text.empty() || faces.empty()) return {};
-  return remembered(faces, text, size, options);
+  const std::span<const ShapedGlyph> glyphs = glyphs_of(faces, text, size, options);
+  return {glyphs.begin(), glyphs.end()};
 }
 
 double run_width(Chain faces, std::string_view text, double size, const ShapeOptions& options) {
   if (text.empty() || faces.empty()) return 0;
   double w = 0;
-  for (const ShapedGlyph& g : remembered(faces, text, size, options)) w += g.advance;
+  for (const ShapedGlyph& g : glyphs_of(faces, text, size, options)) w += g.advance;
   return w;
 }
 
@@ -116,6 +137,7 @@ std::vector<ShapedGlyph> detail::shape_whole(Chain faces, std::string_view text,
   if (text.empty() || faces.empty()) return {};
   detail::Shaper shaper;
   detail::Memo::Scratch scratch;
+  detail::itemize(faces, text, scratch.segments);
   shape_afresh(faces, text, size, options, false, shaper, scratch);
   return std::move(scratch.glyphs);
 }

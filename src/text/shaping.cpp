@@ -75,10 +75,13 @@ void itemize(Chain faces, std::string_view text, std::vector<Segment>& out) {
   // Faces are chosen only when the first does not cover everything.
   bool covered = true;
   bool latin1 = true;
+  bool plain = true;  // Latin-1 without controls or the soft hyphen
   for (std::uint32_t i = 0; i < size && (latin1 || (covered && faces.size() > 1));) {
     const Char d = char_at(text, i);
     if (d.cp >= 0x100) latin1 = false;
-    if (covered && faces.size() > 1 && !is_ignorable(d.cp) && !faces[0]->covers(d.cp)) covered = false;
+    const bool ignorable = is_ignorable(d.cp);
+    if (ignorable) plain = false;
+    if (covered && faces.size() > 1 && !ignorable && !faces[0]->covers(d.cp)) covered = false;
     i += d.len;
   }
   const bool choose = faces.size() > 1 && !covered;
@@ -86,7 +89,7 @@ void itemize(Chain faces, std::string_view text, std::vector<Segment>& out) {
   if (!choose && latin1) {
     // Every character below U+0100 is Latin or common, so the text is one
     // run, in the script of its first Latin character.
-    out.push_back(Segment{0, size, 0, script_of(ufuncs, text, 0, size)});
+    out.push_back(Segment{0, size, 0, script_of(ufuncs, text, 0, size), plain});
     return;
   }
   // ICU's grapheme clusters are needed only when some character joins the
@@ -131,7 +134,7 @@ void itemize(Chain faces, std::string_view text, std::vector<Segment>& out) {
     }
     const hb_script_t script = script_of(ufuncs, text, pos, end);
     if (!open) {
-      cur = Segment{pos, end, face, script};
+      cur = Segment{pos, end, face, script, false};
       open = true;
     } else if (face == cur.face &&
                (!is_real_script(script) || !is_real_script(cur.script) ||
@@ -140,7 +143,7 @@ void itemize(Chain faces, std::string_view text, std::vector<Segment>& out) {
       if (!is_real_script(cur.script)) cur.script = script;
     } else {
       out.push_back(cur);
-      cur = Segment{pos, end, face, script};
+      cur = Segment{pos, end, face, script, false};
     }
     pos = end;
   }

@@ -49,6 +49,8 @@ struct Segment {
   std::uint32_t end = 0;
   std::uint32_t face = 0;
   hb_script_t script = HB_SCRIPT_COMMON;
+  // Known to hold only what `plain_words` accepts (false: not looked at).
+  bool plain = false;
 };
 
 // Face and script runs of the text, in order. Each grapheme cluster goes to

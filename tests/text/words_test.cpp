@@ -94,6 +94,31 @@ TEST(WordReuse, RunsBuiltFromWordsEqualRunsShapedWhole) {
   }
 }
 
+// Pieces past what a store keeps, or past what its compact records hold,
+// are shaped alone or the run whole; asked again, the answer stays.
+TEST(WordReuse, LongPiecesEqualRunsShapedWhole) {
+  const auto latin = testing::load_face(testing::latin_file, "latin");
+  const auto ref = testing::load_face(testing::latin_file, "latin");
+  const std::vector<const FontFace*> chain{latin.get()};
+  const std::vector<const FontFace*> whole{ref.get()};
+  std::string kept_limit;
+  for (int i = 0; i < 9; ++i) kept_limit += "Tofflé.";  // 63 bytes
+  const std::string texts[] = {
+      kept_limit + "x",
+      "AV " + kept_limit + "xy To",
+      "Ta " + std::string(300, 'W') + " fifty " + std::string(256, 'o'),
+      std::string(255, 'i') + "  " + kept_limit + kept_limit,
+  };
+  for (const std::string& text : texts) {
+    for (const double spacing : {0.0, 0.5}) {
+      const ShapeOptions o{.letter_spacing = spacing};
+      const auto expected = detail::shape_whole(whole, text, 10, o);
+      ASSERT_EQ(shape_run(chain, text, 10, o), expected) << text.size();
+      ASSERT_EQ(shape_run(chain, text, 10, o), expected) << text.size();
+    }
+  }
+}
+
 TEST(WordReuse, IsRefusedWhenTheSpaceTakesPartInKerning) {
   struct Case {
     std::string_view file;
