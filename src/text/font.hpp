@@ -85,6 +85,8 @@ class FontFace {
     if (c < 0x100) return ((latin1_[c >> 6] >> (c & 63)) & 1) != 0;
     return covers_above_latin1(c);
   }
+  // Bit c of word c / 64: whether U+0000..U+00FF character c is covered.
+  const std::array<std::uint64_t, 4>& latin1_coverage() const { return latin1_; }
   // The character map's glyph (0 when not covered).
   std::uint32_t nominal_glyph(char32_t c) const;
   // The horizontal advance in font units.

@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include <array>
 #include <memory>
 
 #include "platform/icu/break_iterator.hpp"
@@ -61,6 +62,37 @@ bool only_ignorables(std::string_view text, std::uint32_t begin, std::uint32_t e
   return true;
 }
 
+// Whether every character is printable Latin-1 (no control, no soft hyphen)
+// covered by the face: the text is then one run of plain words in it.
+bool plain_in(const FontFace& face, std::string_view text) {
+  // Printable ASCII, and U+00A0..U+00FF but the soft hyphen.
+  static constexpr std::array<std::uint64_t, 4> printable = [] {
+    std::array<std::uint64_t, 4> bits{};
+    for (unsigned c = 0; c < 0x100; ++c) {
+      if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c != 0xAD)) bits[c >> 6] |= std::uint64_t{1} << (c & 63);
+    }
+    return bits;
+  }();
+  const std::array<std::uint64_t, 4>& covered = face.latin1_coverage();
+  const std::array<std::uint64_t, 4> ok = {printable[0] & covered[0], printable[1] & covered[1],
+                                           printable[2] & covered[2], printable[3] & covered[3]};
+  const auto has = [&](unsigned c) { return ((ok[c >> 6] >> (c & 63)) & 1) != 0; };
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size;) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      if (!has(b)) return false;
+      ++i;
+      continue;
+    }
+    if ((b != 0xC2 && b != 0xC3) || i + 1 >= size) return false;
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    if ((next & 0xC0) != 0x80 || !has(((b & 0x1Fu) << 6) | (next & 0x3Fu))) return false;
+    i += 2;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool is_ignorable_above_latin1(char32_t c) {
@@ -72,6 +104,11 @@ void itemize(Chain faces, std::string_view text, std::vector<Segment>& out) {
   out.clear();
   if (text.empty() || faces.empty()) return;
   const auto size = static_cast<std::uint32_t>(text.size());
+  hb_unicode_funcs_t* ufuncs = hb_unicode_funcs_get_default();
+  if (plain_in(*faces[0], text)) {
+    out.push_back(Segment{0, size, 0, script_of(ufuncs, text, 0, size), true});
+    return;
+  }
   // Faces are chosen only when the first does not cover everything.
   bool covered = true;
   bool latin1 = true;
@@ -85,7 +122,6 @@ void itemize(Chain faces, std::string_view text, std::vector<Segment>& out) {
     i += d.len;
   }
   const bool choose = faces.size() > 1 && !covered;
-  hb_unicode_funcs_t* ufuncs = hb_unicode_funcs_get_default();
   if (!choose && latin1) {
     // Every character below U+0100 is Latin or common, so the text is one
     // run, in the script of its first Latin character.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixtures.hpp"
+#include "platform/utf8/utf8.hpp"
 #include "text/shape.hpp"
 #include "text/shaping.hpp"
 #include "text/words.hpp"
@@ -170,6 +171,43 @@ TEST(WordReuse, ShortCutsBelowU0100AgreeWithTheFullLookups) {
     if (c < 0x80) {
       const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
       EXPECT_EQ(s, letter ? HB_SCRIPT_LATIN : HB_SCRIPT_COMMON) << static_cast<unsigned>(c);
+    }
+  }
+}
+
+// Latin-1 text takes, character by character, the first face that covers
+// it, and a run said to be plain words is.
+TEST(WordReuse, Latin1RunsTakeTheFirstFaceCoveringEachCharacter) {
+  const auto ascii = testing::load_face(testing::restricted_file, "ascii");
+  const auto latin = testing::load_face(testing::latin_file, "latin");
+  const auto thai = testing::load_face(testing::thai_file, "thai");  // a few ASCII characters only
+  const std::vector<const FontFace*> chains[] = {
+      {ascii.get(), latin.get()}, {thai.get(), latin.get()}, {thai.get(), ascii.get()}, {ascii.get()}, {thai.get()}};
+  std::vector<detail::Segment> segments;
+  for (const auto& chain : chains) {
+    for (char32_t c = 0; c < 0x100; ++c) {
+      std::string ch;
+      platform::utf8::append(ch, c);
+      for (const std::string& text : {"x" + ch + "y", ch, ch + " " + ch, "\xC3" + ch}) {
+        detail::itemize(chain, text, segments);
+        std::uint32_t at = 0;
+        for (const detail::Segment& seg : segments) {
+          ASSERT_EQ(seg.begin, at) << static_cast<unsigned>(c);
+          if (seg.plain) {
+            EXPECT_TRUE(detail::plain_words(text, seg.begin, seg.end)) << static_cast<unsigned>(c);
+          }
+          for (std::uint32_t i = seg.begin; i < seg.end;) {
+            const auto d = platform::utf8::decode_at(text, i);
+            i += static_cast<std::uint32_t>(d.len);
+            if (detail::is_ignorable(d.cp)) continue;
+            std::uint32_t first = 0;
+            while (first < chain.size() && !chain[first]->covers(d.cp)) ++first;
+            EXPECT_EQ(seg.face, first == chain.size() ? 0 : first) << static_cast<unsigned>(c) << " in " << chain.size();
+          }
+          at = seg.end;
+        }
+        ASSERT_EQ(at, text.size());
+      }
     }
   }
 }
