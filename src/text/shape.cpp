@@ -43,7 +43,9 @@ void append_segment(Chain faces, std::string_view text, const detail::Segment& s
       const auto convert = [&](std::uint32_t at, std::span<const detail::Words::Glyph> glyphs) {
         for (std::size_t k = 0; k < glyphs.size(); ++k) {
           const detail::Words::Glyph& w = glyphs[k];
-          ShapedGlyph g;
+          // Written in place: a glyph built aside and copied in stalls on
+          // reading back the fields just stored.
+          ShapedGlyph& g = out.emplace_back();
           g.gid = w.gid;
           g.face = seg.face;
           g.cluster_begin = at + w.cluster;
@@ -52,7 +54,6 @@ void append_segment(Chain faces, std::string_view text, const detail::Segment& s
           if (k + 1 == glyphs.size() || glyphs[k + 1].cluster != w.cluster) g.advance += spacing;
           g.x_offset = w.x_offset * s;
           g.y_offset = -w.y_offset * s;
-          out.push_back(g);
         }
       };
       if (detail::Words::each_piece(*words, face, text, seg.begin, seg.end, shaper, convert)) return;
@@ -64,7 +65,7 @@ void append_segment(Chain faces, std::string_view text, const detail::Segment& s
   shaper.append_raw(scratch.raw);
   const std::span<const detail::RawGlyph> glyphs(scratch.raw);
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    ShapedGlyph g;
+    ShapedGlyph& g = out.emplace_back();
     g.gid = glyphs[i].gid;
     g.face = seg.face;
     g.cluster_begin = glyphs[i].cluster;
@@ -73,7 +74,6 @@ void append_segment(Chain faces, std::string_view text, const detail::Segment& s
     if (detail::ends_cluster(glyphs, i)) g.advance += spacing;
     g.x_offset = glyphs[i].x_offset * s;
     g.y_offset = -glyphs[i].y_offset * s;
-    out.push_back(g);
   }
 }
 
