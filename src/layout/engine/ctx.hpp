@@ -143,6 +143,7 @@ struct MeasureMark {
 
 // Defined by the folders that build them.
 struct ResolvedChain;   // text/: the face chain of a style
+struct MeasuredText;    // text/: a table cell's text as its row measured it
 struct CharGridPrep;    // grid/: a character grid's sheets and cells
 class FlowLayouter;     // engine/: the page stacker of a flow body
 struct GridBorder;      // table/: a table's grid lines and outer frame
@@ -220,12 +221,15 @@ struct Ctx {
   // --- text and character grids (text/, grid/) ---
 
   std::optional<Atom> text_atom(const model::TextItem& item, const Region& region);
-  // `measured`: the lines of `text` already broken in this style for the
-  // box's content width (a table cell keeps those of its measure), set as
-  // they are instead of breaking the text again.
   BlockOut text_block(std::string_view text, const ComputedStyle& s, double x, double width,
-                      std::optional<double> height, const Edges& padding, std::optional<std::string> link,
-                      const std::vector<vornask::text::WrappedLine>* measured = nullptr);
+                      std::optional<double> height, const Edges& padding, std::optional<std::string> link);
+  // A table cell's horizontal text: text_block's drawables appended to
+  // `out`, without its box-index entry (the cell's own stands for it). With
+  // `measured` (this text in this style, for the box's content width), its
+  // chain and lines are taken over instead of being resolved and broken
+  // again.
+  void cell_text(std::string text, const ComputedStyle& s, double x, double width, double height,
+                 const Edges& padding, MeasuredText* measured, std::vector<LayoutItem>& out);
   BlockOut vertical_text_block(std::string_view text, const ComputedStyle& s, double x, double width,
                                double column_length, const Edges& padding);
   std::optional<std::string> resolve_content(std::string_view text, const model::Binding* data,

@@ -2,6 +2,7 @@
 // fixed), its decoration, every cell's content in its box with one entry
 // per cell, and the row's grid lines.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -25,16 +26,17 @@ constexpr double fit_tolerance = 0.01;
 bool is_vertical(const ComputedStyle& s) { return s.writing_mode == style::WritingMode::vertical_rl; }
 
 // What a text cell needs: its height, padding included, and (horizontal
-// text) the lines it was measured with, which its layout then sets as they
-// are. Without `wrap` only the checks are made and the text counts as empty.
+// text) the chain and lines it was measured with, which its layout then sets
+// as they are. Without `wrap` only the checks are made and the text counts
+// as empty.
 struct TextMeasure {
   double height = 0;
-  std::optional<std::vector<vornask::text::WrappedLine>> lines{};
+  std::optional<MeasuredText> measured{};
 };
 
 TextMeasure text_cell_height(Ctx& ctx, const ComputedStyle& s, std::string_view text, double width, double pad,
                              bool wrap) {
-  const ResolvedChain chain = ctx.resolved_chain(s);
+  ResolvedChain chain = ctx.resolved_chain(s);
   const double size = ctx.sane_font_size(s.font_size);
   double spacing = s.letter_spacing;
   if (!std::isfinite(spacing) || std::abs(spacing) > max_letter_spacing) {
@@ -48,7 +50,7 @@ TextMeasure text_cell_height(Ctx& ctx, const ComputedStyle& s, std::string_view 
   TextMeasure out;
   if (!wrap) {
     static_cast<void>(ctx.sane_line_height(s.line_height));  // checked as when measured
-    out.lines.emplace();
+    out.measured = MeasuredText{.chain = std::move(chain)};
   } else if (is_vertical(s)) {
     const vornask::text::ShapeOptions options{.letter_spacing = spacing};
     std::size_t begin = 0;
@@ -65,10 +67,11 @@ TextMeasure text_cell_height(Ctx& ctx, const ComputedStyle& s, std::string_view 
     const vornask::text::WrapOptions options{
         .mode = s.line_break.value_or(style::LineBreak::normal),
         .trim = s.text_spacing_trim.value_or(style::TextSpacingTrim::space_all)};
-    out.lines = vornask::text::wrap_spans_hung(
+    std::vector<vornask::text::WrappedLine> lines = vornask::text::wrap_spans_hung(
         std::span(&span, 1), std::max(0.0, width - 2 * pad),
         s.hanging_punctuation.value_or(style::HangingPunctuation::none), options);
-    text_height = static_cast<double>(out.lines->size()) * size * factor;
+    text_height = static_cast<double>(lines.size()) * size * factor;
+    out.measured = MeasuredText{.chain = std::move(chain), .lines = std::move(lines)};
   }
   out.height = text_height + 2 * pad;
   return out;
@@ -153,12 +156,24 @@ CellFill cell_under_column(Ctx& ctx, const table::ItemsCell& items, const Comput
 namespace table {
 
 std::optional<std::string> CellPath::segment() const {
+  std::string out;
+  if (!append_segment(out)) return std::nullopt;
+  return out;
+}
+
+bool CellPath::append_segment(std::string& out) const {
+  std::string_view name;
   switch (kind) {
-    case Kind::column: return "columns[" + std::to_string(index) + "]";
-    case Kind::header_group: return "headerGroups[" + std::to_string(index) + "]";
-    case Kind::filler: break;
+    case Kind::column: name = "columns["; break;
+    case Kind::header_group: name = "headerGroups["; break;
+    case Kind::filler: return false;
   }
-  return std::nullopt;
+  char digits[24];
+  const char* end = std::to_chars(std::begin(digits), std::end(digits), index).ptr;
+  out += name;
+  out.append(digits, static_cast<std::size_t>(end - digits));
+  out += ']';
+  return true;
 }
 
 PlacedBox cell_box(std::string path, std::optional<std::string> id, double x, double width, double height,
@@ -194,7 +209,7 @@ Atom row_atom(Ctx& ctx, const TableGeom& geom, std::optional<double> height, std
   double total = 0;
   for (const Cell& c : cells) total += c.width;
   const bool wrap = use == RowUse::placed || !checks_without_text(height, pad, cells, row_style);
-  std::vector<std::optional<std::vector<vornask::text::WrappedLine>>> measured(cells.size());
+  std::vector<std::optional<MeasuredText>> measured(cells.size());
 
   double h = 0;
   if (height) {
@@ -208,19 +223,20 @@ Atom row_atom(Ctx& ctx, const TableGeom& geom, std::optional<double> height, std
       const auto* text = std::get_if<TextCell>(&c.content);
       const auto* items = std::get_if<ItemsCell>(&c.content);
       if (text == nullptr && items == nullptr) continue;  // pictures fit the row; they never size it
-      const auto segment = c.path.segment();
-      const std::size_t mark = segment ? ctx.enter_item(*segment) : 0;
+      std::string segment;
+      const bool named = c.path.append_segment(segment);
+      const std::size_t mark = named ? ctx.enter_item(std::move(segment)) : 0;
       if (text != nullptr) {
         TextMeasure m = text_cell_height(ctx, c.style, text->text, c.width, pad, wrap);
         h = std::max(h, m.height);
-        measured[i] = std::move(m.lines);
+        measured[i] = std::move(m.measured);
       } else {
         // A trial: what it raises is raised again when the cell is placed.
         const MeasureMark trial = ctx.begin_measure();
         h = std::max(h, cell_under_column(ctx, *items, c.style, Slot{.x = cell_x, .width = c.width}).height);
         ctx.end_measure(trial);
       }
-      if (segment) ctx.leave_item(mark);
+      if (named) ctx.leave_item(mark);
     }
   }
 
@@ -233,19 +249,19 @@ Atom row_atom(Ctx& ctx, const TableGeom& geom, std::optional<double> height, std
   double x = geom.x;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     Cell& c = cells[i];
-    const auto segment = c.path.segment();
-    const std::size_t mark = segment ? ctx.enter_item(*segment) : 0;
-    if (const auto* text = std::get_if<TextCell>(&c.content)) {
-      BlockOut block;
+    std::string segment;
+    const bool named = c.path.append_segment(segment);
+    const std::size_t mark = named ? ctx.enter_item(std::move(segment)) : 0;
+    if (auto* text = std::get_if<TextCell>(&c.content)) {
       if (is_vertical(c.style)) {
         ComputedStyle top = c.style;
         top.vertical_align = style::VerticalAlign::top;
-        block = ctx.vertical_text_block(text->text, top, x, c.width, h, padding);
+        BlockOut block = ctx.vertical_text_block(text->text, top, x, c.width, h, padding);
+        std::ranges::move(block.items, std::back_inserter(atom.items));
       } else {
-        block = ctx.text_block(text->text, c.style, x, c.width, h, padding, std::nullopt,
-                               measured[i] ? &*measured[i] : nullptr);
+        ctx.cell_text(std::move(text->text), c.style, x, c.width, h, padding, measured[i] ? &*measured[i] : nullptr,
+                      atom.items);
       }
-      for (LayoutItem& it : block.items) atom.items.push_back(std::move(it));
     } else if (const auto* image = std::get_if<ImageCell>(&c.content)) {
       draw_decoration(ctx, c.style, x, c.width, h, atom.items);
       draw_image_cell(ctx, c, *image, x, h, pad, atom.items);
@@ -258,8 +274,13 @@ Atom row_atom(Ctx& ctx, const TableGeom& geom, std::optional<double> height, std
       std::ranges::move(fill.items, std::back_inserter(atom.items));
       std::ranges::move(fill.boxes, std::back_inserter(atom.boxes));
     }
-    if (segment) {
-      atom.boxes.push_back(cell_box(table_path + "." + *segment, c.id, x, c.width, h, pad, hidden));
+    if (named) {
+      // The cell's segment is still the innermost one of the path.
+      const std::string& own = ctx.path.back();
+      std::string path;
+      path.reserve(table_path.size() + 1 + own.size());
+      path.append(table_path).append(1, '.').append(own);
+      atom.boxes.push_back(cell_box(std::move(path), c.id, x, c.width, h, pad, hidden));
       ctx.leave_item(mark);
     }
     drawn_widths.push_back(c.width);

@@ -45,6 +45,8 @@ struct CellPath {
   std::size_t index = 0;
   // "columns[i]", "headerGroups[g]", or none for a filler.
   std::optional<std::string> segment() const;
+  // Appends the segment to `out`; false, appending nothing, for a filler.
+  bool append_segment(std::string& out) const;
 };
 
 struct TextCell {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "text/font.hpp"
+#include "text/linebreak.hpp"
 
 namespace vornask::layout {
 
@@ -18,6 +19,13 @@ struct ResolvedChain {
 
   const vornask::text::FontFace* primary() const { return faces.empty() ? nullptr : faces.front(); }
   vornask::text::Chain chain() const { return faces; }
+};
+
+// A table cell's text as its row measured it: the chain resolved for its
+// style and the lines broken for the cell's content width.
+struct MeasuredText {
+  ResolvedChain chain{};
+  std::vector<vornask::text::WrappedLine> lines{};
 };
 
 }  // namespace vornask::layout

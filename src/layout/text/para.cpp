@@ -1,5 +1,6 @@
 // Paragraph styles: the checked values a block and its runs are set with.
 #include <cmath>
+#include <utility>
 
 #include "layout/text/typeset.hpp"
 
@@ -32,9 +33,9 @@ EmBox em_box(const vornask::text::FontFace* face, double size) {
   return {m.em_ascent * s, m.em_descent * s, m.cap_height * s};
 }
 
-RunStyle run_style(Ctx& ctx, const ComputedStyle& s) {
+RunStyle run_style(Ctx& ctx, const ComputedStyle& s, ResolvedChain* resolved) {
   RunStyle r;
-  r.chain = ctx.resolved_chain(s);
+  r.chain = resolved != nullptr ? std::move(*resolved) : ctx.resolved_chain(s);
   r.size = ctx.sane_font_size(s.font_size);
   r.letter_spacing = s.letter_spacing;
   if (!std::isfinite(r.letter_spacing) || std::abs(r.letter_spacing) > max_letter_spacing) {
@@ -49,9 +50,9 @@ RunStyle run_style(Ctx& ctx, const ComputedStyle& s) {
   return r;
 }
 
-Para para_of(Ctx& ctx, const ComputedStyle& s, std::string text) {
+Para para_of(Ctx& ctx, const ComputedStyle& s, std::string text, ResolvedChain* resolved) {
   Para p;
-  p.block = run_style(ctx, s);
+  p.block = run_style(ctx, s, resolved);
   p.block.text = std::move(text);
   p.factor = ctx.sane_line_height(s.line_height);
   if (std::isfinite(s.opacity) && s.opacity >= 0 && s.opacity <= 1) {

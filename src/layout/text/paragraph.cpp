@@ -3,6 +3,7 @@
 // rest of layout calls.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "layout/text/typeset.hpp"
 #include "platform/utf8/utf8.hpp"
@@ -199,14 +200,18 @@ BlockOut block_out(const Ctx& ctx, Laid laid, const Frame& frame) {
                   .text = std::move(laid.metrics)};
   entry.linked = laid.block.style->link.has_value();
   out.boxes.push_back(std::move(entry));
-  if (laid.decoration) laid.decoration->emit(out.items, 0, laid.height);
-  if (laid.clip) {
-    out.items.emplace_back(std::move(*laid.clip));
-    return out;
-  }
-  out.items.emplace_back(std::move(laid.block));
-  for (TextBlock& r : laid.ruby) out.items.emplace_back(std::move(r));
+  emit_laid(std::move(laid), out.items);
   return out;
+}
+
+void emit_laid(Laid laid, std::vector<LayoutItem>& out) {
+  if (laid.decoration) laid.decoration->emit(out, 0, laid.height);
+  if (laid.clip) {
+    out.emplace_back(std::move(*laid.clip));
+    return;
+  }
+  out.emplace_back(std::move(laid.block));
+  for (TextBlock& r : laid.ruby) out.emplace_back(std::move(r));
 }
 
 }  // namespace vornask::layout::typeset
@@ -214,14 +219,21 @@ BlockOut block_out(const Ctx& ctx, Laid laid, const Frame& frame) {
 namespace vornask::layout {
 
 BlockOut Ctx::text_block(std::string_view text, const ComputedStyle& s, double x, double width,
-                         std::optional<double> height, const Edges& padding, std::optional<std::string> link,
-                         const std::vector<vornask::text::WrappedLine>* measured) {
+                         std::optional<double> height, const Edges& padding, std::optional<std::string> link) {
   typeset::Para para = typeset::para_of(*this, s, std::string(text));
   para.vertical = false;
-  para.measured = measured;
   para.block.link = std::move(link);
   const typeset::Frame frame{.x = x, .width = width, .height = height, .padding = padding};
   return typeset::block_out(*this, typeset::lay_paragraph(*this, para, frame), frame);
+}
+
+void Ctx::cell_text(std::string text, const ComputedStyle& s, double x, double width, double height,
+                    const Edges& padding, MeasuredText* measured, std::vector<LayoutItem>& out) {
+  typeset::Para para = typeset::para_of(*this, s, std::move(text), measured != nullptr ? &measured->chain : nullptr);
+  para.vertical = false;
+  if (measured != nullptr) para.measured = &measured->lines;
+  const typeset::Frame frame{.x = x, .width = width, .height = height, .padding = padding};
+  typeset::emit_laid(typeset::lay_paragraph(*this, para, frame), out);
 }
 
 BlockOut Ctx::vertical_text_block(std::string_view text, const ComputedStyle& s, double x, double width,

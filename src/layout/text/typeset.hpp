@@ -72,10 +72,11 @@ struct Para {
   layout_tree::TextStylePool* styles = nullptr;
 };
 
-// The run style of a computed style (sizes checked, the chain resolved).
-RunStyle run_style(Ctx& ctx, const ComputedStyle& s);
+// The run style of a computed style (sizes checked, the chain resolved, or
+// taken from `resolved` when this style's chain is already at hand).
+RunStyle run_style(Ctx& ctx, const ComputedStyle& s, ResolvedChain* resolved = nullptr);
 // The paragraph of one text in a computed style.
-Para para_of(Ctx& ctx, const ComputedStyle& s, std::string text);
+Para para_of(Ctx& ctx, const ComputedStyle& s, std::string text, ResolvedChain* resolved = nullptr);
 
 // Where a paragraph is set: a box `width` wide at x, its top at y = 0, its
 // text inset by `padding`. A horizontal box may have a definite height; a
@@ -110,6 +111,8 @@ Laid lay_paragraph(Ctx& ctx, const Para& para, const Frame& frame);
 // A laid paragraph without a resolved box as a block: its drawables in paint
 // order (decoration, text, ruby) and its box-index entry.
 BlockOut block_out(const Ctx& ctx, Laid laid, const Frame& frame);
+// Only the drawables of block_out, appended to `out`.
+void emit_laid(Laid laid, std::vector<LayoutItem>& out);
 
 // The oval of a text mark around the glyphs of a text's entry (set in
 // `font_size`): filled under the text, outlined over it; neither when the
