@@ -15,46 +15,43 @@ Shared<TextStyle> TextStylePool::intern(TextStyle style) {
   return made;
 }
 
+namespace {
+
+// A line without runs is drawn in its block's style, a run in its own; the
+// two name their face and paint alike.
+template <class Paint>
+TextBlock::RunView view_in(const Paint& p, std::string_view text, double x, double width,
+                           style::TextSpacingTrim trim, bool line_start) {
+  return TextBlock::RunView{
+      .text = text,
+      .font_id = p.font_id,
+      .fallback_ids = p.fallback_ids,
+      .decorations = p.decorations,
+      .x = x,
+      .width = width,
+      .font_size = p.font_size,
+      .letter_spacing = p.letter_spacing,
+      .link = p.link ? std::optional<std::string_view>(*p.link) : std::nullopt,
+      .color = p.color,
+      .synthetic_bold = p.synthetic_bold,
+      .synthetic_italic = p.synthetic_italic,
+      .text_spacing_trim = trim,
+      .line_start = line_start,
+  };
+}
+
+}  // namespace
+
 std::vector<TextBlock::RunView> TextBlock::line_runs(const TextLine& line) const {
   std::vector<RunView> views;
   const TextStyle& s = *style;
   if (line.runs.empty()) {
-    views.push_back(RunView{
-        .text = line.text,
-        .font_id = s.font_id,
-        .fallback_ids = s.fallback_ids,
-        .decorations = s.decorations,
-        .x = line.x,
-        .width = line.width,
-        .font_size = s.font_size,
-        .letter_spacing = s.letter_spacing,
-        .link = s.link ? std::optional<std::string_view>(*s.link) : std::nullopt,
-        .color = s.color,
-        .synthetic_bold = s.synthetic_bold,
-        .synthetic_italic = s.synthetic_italic,
-        .text_spacing_trim = s.text_spacing_trim,
-        .line_start = true,
-    });
+    views.push_back(view_in(s, line.text, line.x, line.width, s.text_spacing_trim, true));
     return views;
   }
   views.reserve(line.runs.size());
   for (const TextRun& run : line.runs) {
-    views.push_back(RunView{
-        .text = run.text,
-        .font_id = run.font_id,
-        .fallback_ids = run.fallback_ids,
-        .decorations = run.decorations,
-        .x = run.x,
-        .width = run.width,
-        .font_size = run.font_size,
-        .letter_spacing = run.letter_spacing,
-        .link = run.link ? std::optional<std::string_view>(*run.link) : std::nullopt,
-        .color = run.color,
-        .synthetic_bold = run.synthetic_bold,
-        .synthetic_italic = run.synthetic_italic,
-        .text_spacing_trim = s.text_spacing_trim,
-        .line_start = views.empty(),
-    });
+    views.push_back(view_in(run, run.text, run.x, run.width, s.text_spacing_trim, views.empty()));
   }
   return views;
 }
